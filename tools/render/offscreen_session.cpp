@@ -1,0 +1,115 @@
+// The session replaces the scene's frame pacer. After each frame, on the
+// worker: write the frame if it is kept, advance the clock by the rest of
+// the frame period (paceFrame on the manual clock), release Esc after the
+// last frame, then wait until the window thread has delivered everything
+// that became due (the legend's timer, the key). Two marker messages posted
+// one after the other guarantee that: anything queued before the first
+// marker is dispatched before the second. So every run with the same
+// options gives the same frames.
+#include "offscreen_session.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "framebuffer/frame_buffer.h"
+#include "host/frame_rate.h"
+#include "host/host_main.h"
+#include "platform/headless/headless.h"
+#include "png_file.h"
+#include "scene/scene_program.h"
+#include "scene/scene_setup.h"
+#include "scene/scene_step.h"
+
+namespace lumivortex::render_tool {
+
+namespace {
+
+namespace headless = platform::headless;
+
+constexpr unsigned keyEscape = 27;
+constexpr platform::MessageType markerType = platform::MessageType::EraseBackground;
+
+struct Session {
+    RenderOptions options;
+    int frame = 0;             // worker only
+    bool writeFailed = false;  // worker only until hostMain returns
+    std::string error;
+    std::atomic<int> markersDispatched{0};
+};
+
+Session* session = nullptr;
+
+void waitForWindowThread() {
+    for (int round = 0; round < 2; ++round) {
+        const int target = session->markersDispatched.load() + 1;
+        headless::postMessage(platform::Message{markerType});
+        while (session->markersDispatched.load() < target) std::this_thread::yield();
+    }
+}
+
+void writeFrame() {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06d.png", session->frame);
+    const std::string path = (std::filesystem::path(session->options.outDir) / name).string();
+    const bool ok = writePng(
+        path, viewportWidth, viewportHeight, [](int y) { return framePixels + rowOffsets[y]; }, session->error);
+    if (!ok) session->writeFailed = true;
+}
+
+void pace(int target) {
+    ++session->frame;
+    if (session->frame % session->options.every == 0) writeFrame();
+    paceFrame(target);
+    if (session->frame >= session->options.frames || session->writeFailed) {
+        headless::postKeyDown(keyEscape);
+        headless::postKeyUp(keyEscape);
+    }
+    waitForWindowThread();
+}
+
+}  // namespace
+
+int renderOffscreen(const RenderOptions& options, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (ec) {
+        error = "cannot create " + options.outDir + ": " + ec.message();
+        return 1;
+    }
+    Session state;
+    state.options = options;
+    session = &state;
+
+    headless::reset();
+    headless::setTimeMode(headless::TimeMode::Manual);
+    headless::setScreenSize(options.width, options.height);
+    headless::setDispatchCallback([](const platform::Message& message) {
+        if (message.type == markerType) ++session->markersDispatched;
+    });
+    initialiseProgram();
+    fixedRandomSeed = options.seed;
+    framePacer = pace;
+
+    char program[] = "lumivortex";
+    char* argv[] = {program, nullptr};
+    hostMain(1, argv);
+    session = nullptr;
+
+    if (state.writeFailed) {
+        error = state.error;
+        return 1;
+    }
+    if (!headless::messageBoxes().empty()) {
+        error = "the animation ended with: " + headless::messageBoxes().front().text;
+        return 1;
+    }
+    if (state.frame != options.frames) {
+        error = "the animation ended after " + std::to_string(state.frame) + " frames";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace lumivortex::render_tool
