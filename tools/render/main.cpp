@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/version.h"
 #include "offscreen_session.h"
 #include "render_options.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     }
     if (options->helpOnly) {
         std::fputs(usageText, stdout);
+        return 0;
+    }
+    if (options->versionOnly) {
+        std::printf("lumivortex-render %s\n", lumivortex::programVersion);
         return 0;
     }
     if (renderOffscreen(*options, error) != 0) {

@@ -6,8 +6,10 @@
 // became due (the legend's timer, the key). Two marker messages posted one
 // after the other guarantee that: anything queued before the first marker is
 // dispatched before the second. So every run with the same options gives the
-// same frames.
+// same frames. On a terminal the progress line follows each frame.
 #include "offscreen_session.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "host/host_main.h"
 #include "platform/headless/headless.h"
 #include "png_file.h"
+#include "render_progress.h"
 #include "scene/scene_program.h"
 #include "scene/scene_setup.h"
 #include "scene/scene_step.h"
@@ -40,6 +43,7 @@ struct Session {
     bool writeFailed = false;  // worker only until hostMain returns
     std::string error;
     std::atomic<int> markersDispatched{0};
+    ProgressMeter progress{0, nullptr};  // worker only until hostMain returns
 };
 
 Session* session = nullptr;
@@ -64,13 +68,16 @@ void writeFrame() {
     }
     if (session->options.checksums) {
         const unsigned long long sum = frameChecksum(viewportWidth, viewportHeight, viewportRow);
+        session->progress.clearLine();
         std::printf("%s %016llx\n", path.c_str(), sum);
+        std::fflush(stdout);
     }
 }
 
 void pace(int target) {
     ++session->frame;
     if (session->frame % session->options.every == 0) writeFrame();
+    session->progress.frameDone(session->frame);
     paceFrame(target);
     if (session->frame >= session->options.frames || session->writeFailed) {
         headless::postKeyDown(keyEscape);
@@ -90,6 +97,7 @@ int renderOffscreen(const RenderOptions& options, std::string& error) {
     }
     Session state;
     state.options = options;
+    state.progress = ProgressMeter(options.frames, showsProgress(STDERR_FILENO) ? stderr : nullptr);
     session = &state;
 
     headless::reset();
@@ -109,6 +117,7 @@ int renderOffscreen(const RenderOptions& options, std::string& error) {
     char* argv[] = {program, nullptr};
     hostMain(1, argv);
     session = nullptr;
+    state.progress.finish();
 
     if (state.writeFailed) {
         error = state.error;

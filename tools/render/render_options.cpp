@@ -44,6 +44,10 @@ std::optional<RenderOptions> parseRenderOptions(int argc, const char* const* arg
             options.helpOnly = true;
             return options;
         }
+        if (name == "--version") {
+            options.versionOnly = true;
+            return options;
+        }
         if (name == "--checksum") {
             options.checksums = true;
             continue;

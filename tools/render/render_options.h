@@ -17,13 +17,15 @@ struct RenderOptions {
     std::string gallery;     // empty: the animation; else the gallery scene of that name
     bool checksums = false;  // print a checksum of every kept frame's pixels
     bool helpOnly = false;   // --help: print the usage and end
+    bool versionOnly = false;  // --version: print the version and end
 };
 
 inline constexpr const char* usageText =
     "Usage: lumivortex-render --frames N --out DIR [--size WxH] [--seed S] [--every K]\n"
     "                         [--gallery NAME] [--checksum]\n"
+    "       lumivortex-render --help | --version\n"
     "Renders frames of the animation, or of a gallery scene, offscreen, repeatably,\n"
-    "and writes them as PNG files.\n"
+    "and writes them as PNG files. On a terminal, standard error shows the progress.\n"
     "  --frames N   render frames 1..N (N >= 1)\n"
     "  --out DIR    write DIR/frame_NNNNNN.png (created if missing)\n"
     "  --size WxH   frame size, 16x16 up to 7680x4320 (default 1920x1080)\n"
@@ -33,7 +35,9 @@ inline constexpr const char* usageText =
     "               (depth-tested balls), discs (image discs in the four blend\n"
     "               modes) or links (cloth, torus and chain held by links)\n"
     "  --checksum   print 'FILE CHECKSUM' for every frame written: 16 hex digits,\n"
-    "               64-bit FNV-1a of the picture's RGB bytes, top row first\n";
+    "               64-bit FNV-1a of the picture's RGB bytes, top row first\n"
+    "  --help       print this text and end\n"
+    "  --version    print the version and end\n";
 
 // The options, or nothing with `error` saying what is wrong.
 std::optional<RenderOptions> parseRenderOptions(int argc, const char* const* argv, std::string& error);
