@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev libx11-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils python3 xfonts-base libxfixes-dev
+  dpkg-dev desktop-file-utils libxml2-utils man-db groff-base
 )
 
 missing=()
