@@ -131,11 +131,6 @@ void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-struct IconImage {
-    int size;
-    std::vector<std::uint8_t> png;
-};
-
 // ICO container: 6-byte header, one 16-byte entry per image, then the images.
 std::vector<std::uint8_t> icoContainer(const std::vector<IconImage>& images) {
     std::vector<std::uint8_t> out;
@@ -281,6 +276,12 @@ std::vector<Asset> iconAssets() {
         assets.push_back(iconAsset(name, {iconImage(source, left, top, 32)}));
     }
     return assets;
+}
+
+std::vector<IconImage> desktopIconImages() {
+    std::vector<IconImage> images;
+    for (int size : {16, 32, 48, 64, 128, 256}) images.push_back(iconImage(mainEmblem(size), 0, 0, size));
+    return images;
 }
 
 }  // namespace lumivortex::generator

@@ -23,13 +23,14 @@ std::vector<Asset> allAssets() {
     return assets;
 }
 
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 void writeAssetFiles(const std::vector<Asset>& assets, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
-    for (const Asset& asset : assets) {
-        std::ofstream out(dir / (asset.name + "." + asset.type), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(asset.data.data()),
-                  static_cast<std::streamsize>(asset.data.size()));
-    }
+    for (const Asset& asset : assets) writeFile(dir / (asset.name + "." + asset.type), asset.data);
 }
 
 void writeSource(const std::vector<Asset>& assets, const std::filesystem::path& path) {
@@ -58,19 +59,37 @@ void writeSource(const std::vector<Asset>& assets, const std::filesystem::path& 
         << assets.size() << ";\n}  // namespace lumivortex\n";
 }
 
+// DIR/SIZExSIZE/apps/lumivortex.png, the layout of an icon theme.
+void writeDesktopIcons(const std::filesystem::path& dir) {
+    for (const IconImage& image : desktopIconImages()) {
+        const std::string size = std::to_string(image.size);
+        const std::filesystem::path apps = dir / (size + "x" + size) / "apps";
+        std::filesystem::create_directories(apps);
+        writeFile(apps / "lumivortex.png", image.png);
+    }
+}
+
 }  // namespace
 }  // namespace lumivortex::generator
 
 int main(int argc, char** argv) {
     std::filesystem::path source;
     std::filesystem::path assetsDir;
+    std::filesystem::path desktopIconsDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--source") source = argv[i + 1];
         else if (flag == "--assets") assetsDir = argv[i + 1];
+        else if (flag == "--desktop-icons") desktopIconsDir = argv[i + 1];
+    }
+    if (!desktopIconsDir.empty() && source.empty() && assetsDir.empty()) {
+        lumivortex::generator::writeDesktopIcons(desktopIconsDir);
+        return 0;
     }
     if (source.empty() || assetsDir.empty()) {
-        std::fprintf(stderr, "usage: lumi_resource_generator --source FILE.cpp --assets DIR\n");
+        std::fprintf(stderr,
+                     "usage: lumi_resource_generator --source FILE.cpp --assets DIR\n"
+                     "       lumi_resource_generator --desktop-icons DIR\n");
         return 2;
     }
     const std::vector<lumivortex::generator::Asset> assets = lumivortex::generator::allAssets();

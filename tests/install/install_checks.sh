@@ -23,6 +23,26 @@ f644 share/applications/lumivortex.desktop
 d755 share/doc
 d755 share/doc/lumivortex
 f644 share/doc/lumivortex/copyright
+d755 share/icons
+d755 share/icons/hicolor
+d755 share/icons/hicolor/16x16
+d755 share/icons/hicolor/16x16/apps
+f644 share/icons/hicolor/16x16/apps/lumivortex.png
+d755 share/icons/hicolor/32x32
+d755 share/icons/hicolor/32x32/apps
+f644 share/icons/hicolor/32x32/apps/lumivortex.png
+d755 share/icons/hicolor/48x48
+d755 share/icons/hicolor/48x48/apps
+f644 share/icons/hicolor/48x48/apps/lumivortex.png
+d755 share/icons/hicolor/64x64
+d755 share/icons/hicolor/64x64/apps
+f644 share/icons/hicolor/64x64/apps/lumivortex.png
+d755 share/icons/hicolor/128x128
+d755 share/icons/hicolor/128x128/apps
+f644 share/icons/hicolor/128x128/apps/lumivortex.png
+d755 share/icons/hicolor/256x256
+d755 share/icons/hicolor/256x256/apps
+f644 share/icons/hicolor/256x256/apps/lumivortex.png
 d755 share/man
 d755 share/man/man1
 f644 share/man/man1/lumivortex-render.1.gz
@@ -140,6 +160,16 @@ desktop_entry() {
     [[ ! -s $work/validate.log ]] || fail "desktop-file-validate: $(cat "$work/validate.log")"
     # The menu starts the demonstration: the program without arguments.
     [[ $(sed -n 's/^Exec=//p' "$entry") == lumivortex ]] || fail "Exec is not the plain program"
+    # Its icon is drawn for every size of the icon theme, each PNG as large
+    # as its directory says (width and height: bytes 16..23, big-endian).
+    [[ $(sed -n 's/^Icon=//p' "$entry") == lumivortex ]] || fail "Icon is not lumivortex"
+    local icon size
+    for icon in "$BUILD_DIR"/packaging/icons/*/apps/lumivortex.png; do
+        size=$(basename "$(dirname "$(dirname "$icon")")")
+        [[ $(od -An -tx1 -N8 "$icon" | tr -d ' ') == 89504e470d0a1a0a ]] || fail "$size: not a PNG"
+        [[ $(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ') == " ${size%x*} ${size#*x}" ]] \
+            || fail "$size: the picture is $(od -An -tu4 --endian=big -j16 -N8 "$icon")"
+    done
 }
 
 manual_pages() {
