@@ -25,24 +25,6 @@ d755 share/doc/lumivortex
 f644 share/doc/lumivortex/copyright
 d755 share/icons
 d755 share/icons/hicolor
-d755 share/icons/hicolor/16x16
-d755 share/icons/hicolor/16x16/apps
-f644 share/icons/hicolor/16x16/apps/lumivortex.png
-d755 share/icons/hicolor/32x32
-d755 share/icons/hicolor/32x32/apps
-f644 share/icons/hicolor/32x32/apps/lumivortex.png
-d755 share/icons/hicolor/48x48
-d755 share/icons/hicolor/48x48/apps
-f644 share/icons/hicolor/48x48/apps/lumivortex.png
-d755 share/icons/hicolor/64x64
-d755 share/icons/hicolor/64x64/apps
-f644 share/icons/hicolor/64x64/apps/lumivortex.png
-d755 share/icons/hicolor/128x128
-d755 share/icons/hicolor/128x128/apps
-f644 share/icons/hicolor/128x128/apps/lumivortex.png
-d755 share/icons/hicolor/256x256
-d755 share/icons/hicolor/256x256/apps
-f644 share/icons/hicolor/256x256/apps/lumivortex.png
 d755 share/man
 d755 share/man/man1
 f644 share/man/man1/lumivortex-render.1.gz
@@ -52,6 +34,11 @@ d755 share/xscreensaver
 d755 share/xscreensaver/config
 f644 share/xscreensaver/config/lumivortex.xml
 LIST
+    local size dir
+    for size in 16 32 48 64 128 256; do
+        dir=share/icons/hicolor/${size}x$size
+        printf 'd755 %s\nd755 %s/apps\nf644 %s/apps/lumivortex.png\n' "$dir" "$dir" "$dir"
+    done
 }
 
 # same_lines WHAT EXPECTED ACTUAL: the two listings are equal, or a diff.
