@@ -174,11 +174,12 @@ manual_pages() {
         lexgrog "$page" > "$work/lexgrog.log" 2>&1 || fail "$name: lexgrog finds no NAME section: $(cat "$work/lexgrog.log")"
         grep -q -E ": \"${name%.*} - .+\"$" "$work/lexgrog.log" || fail "$name: NAME line: $(cat "$work/lexgrog.log")"
     done
-    # The page of lumivortex-render documents every option its --help lists.
+    # The page of lumivortex-render has an entry (a tag 7 columns in, not a
+    # mere mention in an example) for every option its --help lists.
     local option
-    MANWIDTH=200 man -l "$BUILD_DIR/packaging/man/lumivortex-render.1.gz" 2>/dev/null | col -b > "$work/render.txt"
+    MANWIDTH=200 man -l "$BUILD_DIR/packaging/man/lumivortex-render.1.gz" 2>/dev/null > "$work/render.txt"
     for option in $("$BUILD_DIR/tools/render/lumivortex-render" --help | grep -o -E '^ +--[a-z-]+' | tr -d ' '); do
-        grep -q -E "^ +$option( |$)" "$work/render.txt" || fail "lumivortex-render.1 lacks $option"
+        grep -q -E "^ {7}$option( |$)" "$work/render.txt" || fail "lumivortex-render.1 lacks $option"
     done
 }
 
