@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/sdl/backend_state.h"
+#include "platform/x11/connection.h"
 
 namespace lumivortex::platform::sdl {
 
@@ -26,14 +27,26 @@ bool isInvisibleDriver(const char* driver) {
 // video start, hence before any surface exists.
 void chooseSoftwarePresentation() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
+// Before any SDL start: SIGINT and SIGTERM are the program's own (they end
+// it at once, from its first moment), not quit events on SDL's queue.
+void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+// SDL's X11 driver installs an error handler that hands fatal errors on to
+// Xlib's default (print, exit(1) with the worker still running); ours end
+// the program quietly with exit code 0, the display's loss included.
+bool startVideo(Uint32 flags) {
+    chooseSoftwarePresentation();
+    leaveSignalsAlone();
+    if (SDL_InitSubSystem(flags) != 0) return false;
+    x11::installQuietErrorHandlers();
+    return true;
+}
+
 // The application sizes its frame before the host opens the display, so
 // asking for the screen size starts the video subsystem if need be.
 SDL_DisplayMode desktopMode() {
     SDL_DisplayMode mode{};
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        chooseSoftwarePresentation();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return mode;
-    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
     return mode;
 }
@@ -48,8 +61,7 @@ bool onWindowThread() { return windowThread.load() == std::this_thread::get_id()
 namespace lumivortex::platform {
 
 bool initialise() {
-    sdl::chooseSoftwarePresentation();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (!sdl::startVideo(SDL_INIT_VIDEO | SDL_INIT_TIMER)) {
         std::fprintf(stderr, "No display available: %s\n", SDL_GetError());
         return false;
     }

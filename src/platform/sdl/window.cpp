@@ -7,6 +7,7 @@
 #include "platform/sdl/cross_thread_calls.h"
 #include "platform/sdl/icon_image.h"
 #include "platform/sdl/timer_table.h"
+#include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
 
 namespace lumivortex::platform::sdl {
@@ -61,6 +62,12 @@ void destroyWindow() {
         x11::destroyPreviewWindow();
         return;
     }
+    if (x11::hostWindowActive()) {
+        closeCrossThreadCalls();
+        killAllTimers();
+        x11::releaseHostWindow();  // the window stays: it is the host's
+        return;
+    }
     if (!window) return;
     closeCrossThreadCalls();
     killAllTimers();
@@ -79,6 +86,12 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     if (style == WindowStyle::PreviewChild) {
         sdl::windowProc = proc;
         return x11::createPreviewWindow(parent, width, height, proc);
+    }
+    if (style == WindowStyle::HostWindow) {
+        if (window || !x11::createHostWindow(parent, proc)) return false;
+        sdl::windowProc = proc;
+        sdl::openCrossThreadCalls();
+        return true;
     }
     if (window) return false;  // one host window per process
     const Uint32 flags =
@@ -118,7 +131,7 @@ long defaultWindowProc(Message& message) {
 
 long sendMessage(const Message& message) {
     if (!sdl::onWindowThread()) return sdl::sendFromOtherThread(message);
-    if (!sdl::window && !x11::previewActive()) return 0;
+    if (!sdl::window && !x11::previewActive() && !x11::hostWindowActive()) return 0;
     Message copy = message;
     return sdl::dispatch(copy);
 }
