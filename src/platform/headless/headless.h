@@ -56,8 +56,9 @@ struct WindowInfo {
     int created = 0;                          // windows created since reset
 };
 WindowInfo window();
-// The window's client size changes, as a screen-saver host resizes its
-// window: the surface is cleared to the new size and Size is posted.
+// Window thread only. The window's client size changes, as a screen-saver
+// host resizes its window: the surface is cleared to the new size and Size
+// is dispatched at once.
 void resizeWindow(int width, int height);
 
 // --- messages ---------------------------------------------------------------

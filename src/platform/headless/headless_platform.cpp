@@ -260,14 +260,16 @@ void advanceClock(std::uint64_t ticks) {
 
 void resizeWindow(int width, int height) {
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.info.exists || width <= 0 || height <= 0) return;
-    s.info.width = width;
-    s.info.height = height;
-    s.surface.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.info.exists || width <= 0 || height <= 0) return;
+        s.info.width = width;
+        s.info.height = height;
+        s.surface.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    }
     const auto packed = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
-    s.posted.push_back(Message{MessageType::Size, 0, packed});
-    s.wake.notify_all();
+    Message size{MessageType::Size, 0, packed};
+    dispatchHere(size);
 }
 
 WindowInfo window() {
