@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/backend_state.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/monitors.h"
 
 namespace lumivortex::platform::sdl {
 
@@ -42,16 +44,28 @@ bool startVideo(Uint32 flags) {
     return true;
 }
 
-// The application sizes its frame before the host opens the display, so
-// asking for the screen size starts the video subsystem if need be.
-SDL_DisplayMode desktopMode() {
-    SDL_DisplayMode mode{};
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
-    return mode;
+// The monitors as SDL sees them (its X11 driver lists outputs, not the
+// server's monitor list), display 0 first.
+std::vector<SDL_Rect> sdlDisplayAreas() {
+    std::vector<SDL_Rect> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) areas.push_back(bounds);
+    }
+    return areas;
 }
 
 }  // namespace
+
+// The application sizes its frame before the host opens the display, so
+// asking for the monitors starts the video subsystem if need be.
+std::vector<SDL_Rect> monitorAreas() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return {};
+    if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) return {};
+    std::vector<SDL_Rect> areas;
+    for (const x11::MonitorArea& m : x11::monitors()) areas.push_back({m.x, m.y, m.width, m.height});
+    return areas.empty() ? sdlDisplayAreas() : areas;
+}
 
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }
 bool onWindowThread() { return windowThread.load() == std::this_thread::get_id(); }
@@ -82,7 +96,15 @@ bool initialise() {
     return true;
 }
 
-int screenWidth() { return sdl::desktopMode().w; }
-int screenHeight() { return sdl::desktopMode().h; }
+// The primary monitor: the animation's frame and window.
+int screenWidth() {
+    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
+    return areas.empty() ? 0 : areas.front().w;
+}
+
+int screenHeight() {
+    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
+    return areas.empty() ? 0 : areas.front().h;
+}
 
 }  // namespace lumivortex::platform

@@ -63,6 +63,16 @@ void dispatchWindowEvent(const SDL_WindowEvent& event) {
 
 bool forHostWindow(Uint32 windowId) { return window && windowId == SDL_GetWindowID(window); }
 
+// Keys and the close request of a cover window count as the host window's.
+bool forAnyOwnWindow(Uint32 windowId) { return forHostWindow(windowId) || coverWindowWithId(windowId); }
+
+void handleCoverWindowEvent(const SDL_WindowEvent& event) {
+    SDL_Window* cover = coverWindowWithId(event.windowID);
+    if (!cover) return;
+    if (event.event == SDL_WINDOWEVENT_CLOSE) dispatch(MessageType::Close);
+    else if (event.event == SDL_WINDOWEVENT_EXPOSED) paintCoverWindow(cover);
+}
+
 void handleSdlEvent(const SDL_Event& event) {
     if (event.type == timerEventType.load()) {
         deliverTimerEvent(event.user);
@@ -74,10 +84,11 @@ void handleSdlEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (forHostWindow(event.window.windowID)) dispatchWindowEvent(event.window);
+            else handleCoverWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!forHostWindow(event.key.windowID)) break;
+            if (!forAnyOwnWindow(event.key.windowID)) break;
             const bool down = event.type == SDL_KEYDOWN;
             const std::uint32_t flags =
                 keyRepeatCount | (down ? (event.key.repeat ? keyWasDown : 0) : keyWasDown | keyGoingUp);
