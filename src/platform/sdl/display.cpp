@@ -33,12 +33,15 @@ void chooseSoftwarePresentation() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATIO
 // it at once, from its first moment), not quit events on SDL's queue.
 void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
-// SDL's X11 driver installs an error handler that hands fatal errors on to
-// Xlib's default (print, exit(1) with the worker still running); ours end
-// the program quietly with exit code 0, the display's loss included.
+// Xlib's default handlers print and call exit(1) with the worker still
+// running; ours end the program quietly with exit code 0, the display's loss
+// included. They are installed before SDL connects, for a display lost in
+// the middle of SDL's start, and again after, since SDL's X11 driver puts
+// in an error handler of its own that hands fatal errors on to Xlib's.
 bool startVideo(Uint32 flags) {
     chooseSoftwarePresentation();
     leaveSignalsAlone();
+    x11::installQuietErrorHandlers();
     if (SDL_InitSubSystem(flags) != 0) return false;
     x11::installQuietErrorHandlers();
     return true;
