@@ -57,7 +57,7 @@ using WindowProc = long (*)(Message& message);
 //   request reach the procedure like the host window's own.
 // HostWindow: no window of our own; frames are drawn into the foreign window
 //   `parent` (0: the root window). Its input and cursor are left alone; only
-//   Paint, Size and, when it disappears, Close reach the procedure.
+//   Paint, Timer, Size and, when it disappears, Close reach the procedure.
 enum class WindowStyle { Popup, Overlapped, PreviewChild, HostWindow };
 enum class BoxIcon { None, Error };
 enum class BoxOwner { None, HostWindow };

@@ -1,6 +1,6 @@
 # Shared part of the end-to-end scripts (sourced): a work directory whose
-# programs are killed and which is removed on exit, the failure report, and
-# waiting. Tests wait for a condition, never for a fixed time, so a loaded
+# programs are killed and which is removed on exit, the failure report,
+# starting and ending programs, waiting, and judging screen regions. Tests wait for a condition, never for a fixed time, so a loaded
 # machine only makes them slower.
 
 work=$(mktemp -d)
@@ -30,7 +30,6 @@ start() {
     last_pid=$!
     started+=("$last_pid")
 }
-
 
 # ended PID [COMMAND...]: the process is no longer running. While it runs,
 # COMMAND (typing its key) is repeated: a key release that lands between a
