@@ -175,6 +175,14 @@ expect_full_screen_animation() {
     no_legend 0 1080
 }
 
+# activated: the daemon runs our program; asks it (again every 3 s of
+# polling, in case a request came too early after its start) to blank.
+activated() {
+    found_saver "$daemon" && return 0
+    ((activations++ % 12 == 0)) && as_saver_user xscreensaver-command -activate >/dev/null 2>&1
+    return 1
+}
+
 xscreensaver_runs_it_and_deactivate_ends_it() {
     prepare_saver_user
     cat >"$home/.xscreensaver" <<CONF
@@ -189,11 +197,11 @@ dpmsEnabled: False
 timeout: 600
 CONF
     chmod 644 "$home/.xscreensaver"
-    start daemon as_saver_user xscreensaver -no-splash
-    local daemon=$last_pid
+    start daemon as_saver_user xscreensaver -no-splash -verbose  # its log shows on a failure
+    daemon=$last_pid
     wait_for 30 as_saver_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not answer"
-    as_saver_user xscreensaver-command -activate >/dev/null 2>&1 || fail "activate refused"
-    wait_for 30 found_saver "$daemon" || fail "the daemon started no lumivortex"
+    activations=0
+    wait_for 30 activated || fail "the daemon started no lumivortex"
     expect_full_screen_animation
     as_saver_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "deactivate refused"
     wait_for 2 gone "$saver" || fail "lumivortex still running 2 s after deactivate"
