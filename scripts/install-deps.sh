@@ -7,8 +7,12 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev libx11-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils python3 xfonts-base libxfixes-dev
+  xvfb xdotool x11-utils python3 xfonts-base libxfixes-dev libxext-dev libxrandr-dev
+  # packaging and its checks
   dpkg-dev desktop-file-utils libxml2-utils man-db groff-base
+  # screen-saver hosts and display tools of the end-to-end tests (xhost,
+  # xrandr, xsetroot; runuser, flock and useradd come with the base system)
+  xscreensaver xsecurelock x11-xserver-utils
 )
 
 missing=()

@@ -32,6 +32,17 @@ void initRenderTarget() {
     buildRowTable(1);
 }
 
+void resizeRenderTarget(int width, int height) {
+    restoreFullResolution();
+    if (width == frameWidth && height == frameHeight) return;
+    const int left = viewportLeft, top = viewportTop;
+    const int keepFullScreen = fullScreen;  // the window keeps its style
+    setFrameSize(width, height);
+    fullScreen = keepFullScreen;
+    setViewportMargins(left, top);
+    initRenderTarget();
+}
+
 void shutdownRenderTarget() {
     releaseDepthBuffer();
     releaseHalfResolution();

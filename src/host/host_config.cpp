@@ -1,14 +1,15 @@
 // The registered configuration and its defaults.
 #include "host/host_config.h"
 
-#include "platform/platform.h"
+#include "host/frame_size_request.h"
+#include "host/message_box.h"
 
 namespace lumivortex {
 
 namespace {
 
 void noFunctionBox(const char* text) {
-    platform::messageBox(platform::BoxOwner::HostWindow, text, "Process running",
+    showMessageBox(platform::BoxOwner::HostWindow, text, "Process running",
                          platform::BoxIcon::Error);
 }
 
@@ -26,6 +27,36 @@ constexpr const char* defaultHelpText =
     "после Запуска.\n"
     " ";
 constexpr const char* defaultHelpCaption = "    Lumivortex";
+
+constexpr const char* defaultUsageText =
+    "Usage: lumivortex [/s | /p ID | -root | -window-id ID] [-fps]\n"
+    "       lumivortex --help | --version\n"
+    "\n"
+    "A particle animation and screen saver, rendered in software.\n"
+    "\n"
+    "Modes:\n"
+    "  (no argument), /s   the animation full screen on the primary monitor;\n"
+    "                      every other monitor is blacked out\n"
+    "  /p ID               the preview picture inside the window ID (decimal)\n"
+    "  -root, --root       the animation in the root window, or in the window\n"
+    "                      named by XSCREENSAVER_WINDOW\n"
+    "  -window-id ID, --window-id ID\n"
+    "                      the animation in the window ID (decimal or 0x hex)\n"
+    "  -fps                accepted and ignored\n"
+    "  --help              show this text and exit\n"
+    "  --version           show the version and exit\n"
+    "Any other argument shows a help box.\n"
+    "\n"
+    "Keys (full screen only; in another program's window the keys belong to it):\n"
+    "  Esc                 exit (when released)\n"
+    "  Enter               pin the next of twelve colours, then glide again\n"
+    "\n"
+    "Environment:\n"
+    "  XSCREENSAVER_WINDOW the window to draw into (decimal or 0x hex), set by\n"
+    "                      screen-saver hosts; wins over -root and -window-id\n"
+    "\n"
+    "In another program's window the program ends on SIGTERM or SIGINT, or when\n"
+    "the window or the display goes away. The exit status is 0 on every path.\n";
 constexpr std::uint32_t black = 0xff000000u;
 
 }  // namespace
@@ -50,6 +81,9 @@ std::uint32_t backgroundColour = black;
 std::uint32_t clearColour = black;
 int previewMode = 0;
 std::uintptr_t previewParent = 0;
+int hostWindowMode = 0;
+std::uintptr_t hostWindow = 0;
+const char* usageText = defaultUsageText;
 
 void resetHostConfig() {
     hostConfig = defaultHostConfig;
@@ -64,6 +98,10 @@ void resetHostConfig() {
     clearColour = black;
     previewMode = 0;
     previewParent = 0;
+    hostWindowMode = 0;
+    hostWindow = 0;
+    usageText = defaultUsageText;
+    clearFrameSizeRequest();
 }
 
 }  // namespace lumivortex

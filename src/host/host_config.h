@@ -37,8 +37,12 @@ extern std::uint32_t backgroundColour;  // fills the viewport every frame
 extern std::uint32_t clearColour;       // fills the whole buffer after a viewport change
 extern int previewMode;               // set by parseScreenSaverArgs
 extern std::uintptr_t previewParent;  // the screen-saver host's preview window
+extern int hostWindowMode;            // set by parseScreenSaverArgs: draw into hostWindow
+extern std::uintptr_t hostWindow;     // the screen-saver host's window; 0 = the root window
+extern const char* usageText;         // --help (UTF-8)
 
-// Puts the record and every setting back to its default (tests).
+// Puts the record and every setting back to its default, and forgets a
+// waiting frame-size request (tests).
 void resetHostConfig();
 
 }  // namespace lumivortex

@@ -1,14 +1,17 @@
-// hostMain: arguments -> (preview child | normal window + worker) -> message
-// loop -> wait for the worker to return or park -> exit code 0.
+// hostMain: arguments -> (preview child | host's window + worker | normal
+// window + worker) -> message loop -> wait for the worker to return or park
+// -> exit code 0.
 #include "host/host_main.h"
 
-#include <cctype>
 #include <cstdint>
-#include <limits>
-#include <optional>
-#include <string_view>
+#include <cstdio>
+#include <cstdlib>
 
+#include "host/command_line.h"
+#include "host/frame_size_request.h"
 #include "host/host_config.h"
+#include "host/message_box.h"
+#include "host/version.h"
 #include "host/window_proc.h"
 #include "host/worker.h"
 #include "platform/platform.h"
@@ -17,16 +20,17 @@ namespace lumivortex {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+// Set by the X11 screen-saver hosts for the program they start.
+constexpr const char* saverWindowVariable = "XSCREENSAVER_WINDOW";
 
-void showHelp() {
-    platform::messageBox(platform::BoxOwner::None, helpText, helpCaption, platform::BoxIcon::None);
+// A host that starts us never sees a box (it may have locked the screen):
+// there the help goes to standard error.
+void showHelp(bool startedByHost) {
+    if (startedByHost) {
+        std::fprintf(stderr, "%s\n%s\n", helpCaption, helpText);
+        return;
+    }
+    showMessageBox(platform::BoxOwner::None, helpText, helpCaption, platform::BoxIcon::None);
 }
 
 // The child window fills the screen-saver host's preview window; no worker.
@@ -36,6 +40,19 @@ bool openPreviewWindow() {
     return platform::createWindow(hostConfig.title, 0, 0, width, height,
                                   platform::WindowStyle::PreviewChild, "", previewParent,
                                   hostWindowProc);
+}
+
+// The host's window, whatever its size: the frame follows it (the worker
+// takes the size up at its first frame). The host owns the cursor.
+bool openHostWindow() {
+    int width = 0, height = 0;
+    if (!platform::clientSize(hostWindow, width, height)) return false;  // gone already
+    requestFrameSize(width, height);
+    if (!platform::createWindow(hostConfig.title, 0, 0, width, height, platform::WindowStyle::HostWindow,
+                                "", hostWindow, hostWindowProc))
+        return false;
+    startWorker();
+    return true;
 }
 
 // Centred at the frame size, or covering the screen when fullScreen is set.
@@ -53,39 +70,49 @@ bool openNormalWindow() {
     return true;
 }
 
-// Decimal window handle: an optional sign, then digits up to the first
-// non-digit; no digits give 0. Empty when the value does not fit an int.
-std::optional<std::int32_t> parseHandle(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > limit) return std::nullopt;
-    }
-    std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
+bool openWindow() {
+    if (previewMode) return openPreviewWindow();
+    if (hostWindowMode) return openHostWindow();
+    return openNormalWindow();
 }
 
 }  // namespace
 
 int parseScreenSaverArgs(int argc, const char* const* argv) {
     previewMode = 0;
-    if (argc < 2) return 0;
-    std::string_view mode = argv[1];
-    if (equalsIgnoringCase(mode, "/s")) return 0;
-    if (argc == 3 && equalsIgnoringCase(mode, "/p")) {
-        std::optional<std::int32_t> handle = parseHandle(argv[2]);
-        // Handles are 32-bit window ids; a negative number keeps its bit pattern.
-        previewParent = handle ? static_cast<std::uint32_t>(*handle) : 0;
-        if (previewParent == 0) return 1;  // not a window: end without a word
+    hostWindowMode = 0;
+    const char* saverWindow = std::getenv(saverWindowVariable);
+    const Launch launch = readCommandLine(argc, argv, saverWindow);
+    switch (launch.kind) {
+    case LaunchKind::Run:
+        return 0;
+    case LaunchKind::Preview:
+        previewParent = launch.window;
         previewMode = 1;
         return 0;
+    case LaunchKind::HostWindow:
+        hostWindow = launch.window;
+        hostWindowMode = 1;
+        return 0;
+    case LaunchKind::EndSilently:
+        previewParent = 0;  // not a window: end without a word
+        return 1;
+    case LaunchKind::BadWindowId:
+        std::fprintf(stderr, "lumivortex: not an X window id: \"%.*s\"\n",
+                     static_cast<int>(launch.badWindowId.size()), launch.badWindowId.data());
+        return 1;
+    case LaunchKind::Usage:
+        std::fputs(usageText, stdout);
+        std::fflush(stdout);
+        return 1;
+    case LaunchKind::Version:
+        std::printf("lumivortex %s\n", programVersion);
+        std::fflush(stdout);
+        return 1;
+    case LaunchKind::HelpBox:
+        break;
     }
-    showHelp();
+    showHelp(saverWindow != nullptr && *saverWindow != '\0');
     return 1;
 }
 
@@ -93,8 +120,7 @@ int hostMain(int argc, char** argv) {
     becomeWindowThread();
     if (screenSaverMode && parseScreenSaverArgs(argc, argv)) return 0;
     if (!platform::initialise()) return 0;  // the platform has said why
-    bool opened = previewMode ? openPreviewWindow() : openNormalWindow();
-    if (!opened) return 0;
+    if (!openWindow()) return 0;
     int code = platform::runMessageLoop();
     if (!previewMode) awaitWorkerEnd();
     platform::sleepMs(1);

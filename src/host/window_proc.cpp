@@ -1,10 +1,13 @@
 // Window thread only. Messages become InputState flags, timer flags or
 // runRedraw calls; the close request stops a running worker before the
-// default processing destroys the window, whose Destroy ends the loop.
+// default processing destroys the window, whose Destroy ends the loop. In a
+// screen-saver host's window the host owns the input: only painting,
+// timers, its size (which the frame follows) and the end are handled.
 #include "host/window_proc.h"
 
 #include <atomic>
 
+#include "host/frame_size_request.h"
 #include "host/host_config.h"
 #include "host/input_state.h"
 #include "host/timers.h"
@@ -99,8 +102,31 @@ long normalWindowProc(Message& message) {
     case MessageType::MouseWheel:
         in.wheel = static_cast<int>(message.wParam);
         return 0;
+    case MessageType::Size:
+        return 0;  // the normal window keeps its frame size
     }
     return platform::defaultWindowProc(message);
+}
+
+long hostedWindowProc(Message& message) {
+    switch (message.type) {
+    case MessageType::Size:
+        requestFrameSize(static_cast<int>(message.lParam & 0xFFFFu), static_cast<int>(message.lParam >> 16));
+        return 0;
+    case MessageType::KeyDown:
+    case MessageType::KeyUp:
+    case MessageType::MouseMove:
+    case MessageType::LeftButtonDown:
+    case MessageType::LeftButtonUp:
+    case MessageType::RightButtonDown:
+    case MessageType::RightButtonUp:
+    case MessageType::MiddleButtonDown:
+    case MessageType::MiddleButtonUp:
+    case MessageType::MouseWheel:
+        return 0;  // the host's input, not ours
+    default:
+        return normalWindowProc(message);
+    }
 }
 
 }  // namespace
@@ -111,7 +137,8 @@ void setWindowMaxSize(int width, int height) {
 }
 
 long hostWindowProc(Message& message) {
-    return previewMode ? previewWindowProc(message) : normalWindowProc(message);
+    if (previewMode) return previewWindowProc(message);
+    return hostWindowMode ? hostedWindowProc(message) : normalWindowProc(message);
 }
 
 }  // namespace lumivortex

@@ -38,6 +38,8 @@ enum class MessageType {
     MiddleButtonDown,
     MiddleButtonUp,
     MouseWheel,        // wParam = (signed wheel distance << 16) | key-state flags
+    Size,              // HostWindow style only: the window's new client size,
+                       // lParam = width | (height << 16)
 };
 
 struct Message {
@@ -50,7 +52,13 @@ struct Message {
 
 using WindowProc = long (*)(Message& message);
 
-enum class WindowStyle { Popup, Overlapped, PreviewChild };
+// Popup: full screen on the primary monitor; the backend also covers every
+//   other monitor with a black window without a cursor, whose keys and close
+//   request reach the procedure like the host window's own.
+// HostWindow: no window of our own; frames are drawn into the foreign window
+//   `parent` (0: the root window). Its input and cursor are left alone; only
+//   Paint, Timer, Size and, when it disappears, Close reach the procedure.
+enum class WindowStyle { Popup, Overlapped, PreviewChild, HostWindow };
 enum class BoxIcon { None, Error };
 enum class BoxOwner { None, HostWindow };
 
@@ -65,13 +73,16 @@ int screenHeight();
 // Creates the host window. `iconResource` names an icon resource of the
 // program (the window icon); empty for none. For WindowStyle::PreviewChild
 // `parent` is the host's window id and the window fills it (width and height
-// are its client size); otherwise `parent` is 0. Returns false on failure.
+// are its client size); for WindowStyle::HostWindow `parent` is the window
+// drawn into (width and height its client size); otherwise `parent` is 0.
+// Returns false on failure.
 bool createWindow(const std::string& title, int x, int y, int width, int height,
                   WindowStyle style, const std::string& iconResource, std::uintptr_t parent,
                   WindowProc proc);
 
-// Client size of a foreign window (the preview parent). False when it does
-// not exist or any window-system error occurs.
+// Client size of a foreign window (the preview parent, a host's window; 0:
+// the root window). False when it does not exist or any window-system error
+// occurs.
 bool clientSize(std::uintptr_t window, int& width, int& height);
 
 // Shows the window (and, for the popup style, puts it in front).

@@ -1,5 +1,5 @@
 // renderFrame. The frame-buffer steps run in a fixed order around the
-// particle loop: resolution switch, clear (when needed), fade, depth reset,
+// particle loop: a new frame size asked for by the window, resolution switch, clear (when needed), fade, depth reset,
 // particles, expansion, draw hook, presentation. The particle loop walks the
 // draw list far to near; each entry draws its sprite and the sprites chained
 // to it, and the first entry nearer than nearLimit ends the loop, since every
@@ -12,8 +12,10 @@
 #include "framebuffer/depth_buffer.h"
 #include "framebuffer/frame_buffer.h"
 #include "framebuffer/half_resolution.h"
+#include "framebuffer/render_target.h"
 #include "framebuffer/trails.h"
 #include "host/fatal_error.h"
+#include "host/frame_size_request.h"
 #include "particles/draw_list.h"
 #include "particles/particle_system.h"
 #include "render/raster_state.h"
@@ -67,11 +69,19 @@ void drawParticles() {
     }
 }
 
+// A frame-size request of the window thread (a host's window was resized)
+// is taken up before anything is drawn.
+void followFrameSizeRequest() {
+    int width = 0, height = 0;
+    if (takeFrameSizeRequest(width, height)) resizeRenderTarget(width, height);
+}
+
 }  // namespace
 
 DrawHook drawHook = drawNothing;
 
 void renderFrame() {
+    followFrameSizeRequest();
     buildDrawList(depthSort);
     updateHalfResolution();
     if (needsClear()) prepareFrame();

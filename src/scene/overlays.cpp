@@ -8,6 +8,7 @@
 
 #include "framebuffer/image_service.h"
 #include "framebuffer/overlay_bitmap.h"
+#include "host/host_config.h"
 #include "host/timers.h"
 #include "render/render_pipeline.h"
 #include "scene/scene_objects.h"
@@ -45,6 +46,8 @@ void drawOverlays() {
         killTimerSlot(legendTimerSlot);
         return;
     }
+    // In a screen-saver host's window the keys belong to the host.
+    if (hostWindowMode != 0) return;
     if (legendOverlay != nullptr) {
         legendOverlay->anchorBottomLeft(legendMarginX, overlayMarginY, overlayAdd);
         legendOverlay->drawOverlay();

@@ -6,34 +6,6 @@ set -euo pipefail
 # shellcheck source=e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-# start NAME COMMAND...: runs COMMAND in the background, output in NAME.out/.err.
-start() {
-    local name=$1
-    shift
-    "$@" >"$work/$name.out" 2>"$work/$name.err" &
-    last_pid=$!
-    started+=("$last_pid")
-}
-
-
-# ended PID [COMMAND...]: the process is no longer running. While it runs,
-# COMMAND (typing its key) is repeated: a key release that lands between a
-# frame's key test and its clearing of the input flags is dropped by design.
-ended() {
-    kill -0 "$1" 2>/dev/null && { (($# == 1)) || "${@:2}" || true; return 1; }
-    return 0
-}
-
-# expect_exit PID SECONDS [COMMAND...]: the process ends within SECONDS with
-# exit code 0 (repeating COMMAND until it does).
-expect_exit() {
-    local pid=$1 seconds=$2
-    wait_for "$seconds" ended "$pid" "${@:3}" || fail "process $pid still running after $seconds s"
-    local code=0
-    wait "$pid" || code=$?
-    [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code"
-}
-
 # Id of the top-level window whose title is exactly $1 (xwininfo prints
 # UTF-8 titles, which xdotool's name search does not read).
 window_titled() {

@@ -1,10 +1,13 @@
 // The screen-saver command line: run, preview with a decimal handle, silent
-// exit for a handle that is no window, the help box for everything else.
+// exit for a handle that is no window, the help box for everything else;
+// a host's window, where no box may ever appear; --help and --version.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/host_main.h"
+#include "host/version.h"
 #include "host_test_support.h"
 
 namespace lumivortex::testing {
@@ -77,6 +80,57 @@ TEST_F(ScreenSaverArgsTest, AnythingElseShowsTheHelpBox) {
         EXPECT_EQ(boxes[0].icon, platform::BoxIcon::None);
         EXPECT_EQ(previewMode, 0);
     }
+}
+
+// Started by a host (XSCREENSAVER_WINDOW set) or with the hosts' switches:
+// the mode and window are set, and whatever goes wrong is said on standard
+// error, never in a box. --help and --version print to standard output.
+TEST_F(ScreenSaverArgsTest, HostWindowPathsNeverShowABox) {
+    const struct {
+        std::vector<const char*> args;
+        const char* saverWindow;  // null: unset
+        int end;
+        int hostMode;
+        std::uintptr_t window;
+        std::string out;          // standard output, exactly
+        std::string errPart;      // part of standard error; empty: nothing at all
+    } cases[] = {
+        {{"-root"}, "0x2a", 0, 1, 0x2a, "", ""},
+        {{"-window-id", "42"}, nullptr, 0, 1, 42, "", ""},
+        {{"--root"}, nullptr, 0, 1, 0, "", ""},
+        {{"-root"}, "junk", 1, 0, 0, "", "not an X window id: \"junk\""},
+        {{"-window-id", "0x"}, nullptr, 1, 0, 0, "", "not an X window id: \"0x\""},
+        {{"-root", "-bogus"}, "0x2a", 1, 0, 0, "", "Exit - key Esc"},  // the help, as text
+        {{"/c"}, "0x2a", 1, 0, 0, "", "    Lumivortex"},
+        {{"--version"}, nullptr, 1, 0, 0, std::string("lumivortex ") + programVersion + "\n", ""},
+        {{"--help"}, "0x2a", 1, 0, 0, usageText, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.args[0]) + " / " + (c.saverWindow ? c.saverWindow : "unset"));
+        headless::reset();
+        if (c.saverWindow) setenv("XSCREENSAVER_WINDOW", c.saverWindow, 1);
+        else unsetenv("XSCREENSAVER_WINDOW");
+        hostWindow = 99;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(parse(c.args), c.end);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        unsetenv("XSCREENSAVER_WINDOW");
+        EXPECT_EQ(hostWindowMode, c.hostMode);
+        if (c.hostMode) {
+            EXPECT_EQ(hostWindow, c.window);
+        }
+        EXPECT_EQ(previewMode, 0);
+        EXPECT_EQ(out, c.out);
+        if (c.errPart.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.errPart), std::string::npos) << err;
+        }
+        EXPECT_TRUE(headless::messageBoxes().empty());
+    }
+    EXPECT_NE(std::string(usageText).find("XSCREENSAVER_WINDOW"), std::string::npos);
 }
 
 TEST_F(ScreenSaverArgsTest, HelpTextIsElevenLines) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "framebuffer/depth_buffer.h"
 #include "framebuffer/frame_buffer.h"
@@ -86,6 +87,73 @@ TEST_F(RenderTargetTest, RestartAfterShutdownGivesAWorkingTarget) {
     // Initialising again without a shutdown starts from scratch as well.
     initRenderTarget();
     EXPECT_EQ(countDepth(0, 0, 64 * 48), 64 * 48);
+}
+
+// A host's window resized between two frames: the target takes the new size
+// with its margins, whether half resolution was active or not, and the next
+// frames (full or half) address only pixels of the new buffers.
+TEST_F(RenderTargetTest, ResizeBetweenFramesMakesEverythingAnewForTheNewSize) {
+    const struct {
+        int width, height, margin;
+        bool halfActive;
+        int newWidth, newHeight;
+        int newMarginX, newMarginY;  // the kept margin, clamped to the new size
+    } cases[] = {
+        {640, 360, 0, false, 1280, 720, 0, 0},
+        {640, 360, 0, true, 320, 200, 0, 0},
+        {1920, 1080, 10, true, 641, 361, 10, 10},
+        {240, 180, 100, false, 40, 300, 12, 82},
+        {64, 48, 0, true, 16, 16, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " -> " +
+                     std::to_string(c.newWidth) + "x" + std::to_string(c.newHeight));
+        halfResRequested = c.halfActive ? 1 : 0;
+        setFrameSize(c.width, c.height);
+        initRenderTarget();
+        setViewportMargins(c.margin, -1);
+        updateHalfResolution();  // a frame in progress (half state installed) ...
+        upscaleHalfResolution();  // ... and done, as at every frame boundary
+        resizeRenderTarget(c.newWidth, c.newHeight);
+
+        EXPECT_EQ(frameWidth, c.newWidth);
+        EXPECT_EQ(frameHeight, c.newHeight);
+        EXPECT_EQ(viewportLeft, c.newMarginX);
+        EXPECT_EQ(viewportTop, c.newMarginY);
+        EXPECT_EQ(viewportWidth, c.newWidth - 2 * c.newMarginX);
+        EXPECT_EQ(viewportHeight, c.newHeight - 2 * c.newMarginY);
+        EXPECT_DOUBLE_EQ(projectionScale, viewportHeight / 600.0);
+        EXPECT_EQ(viewportChanged, 1);  // the next frame clears all of it
+        EXPECT_EQ(halfResPrepared, 0);
+        EXPECT_EQ(depthBufferSize, static_cast<std::size_t>(c.newWidth) * c.newHeight);
+        ASSERT_NE(framePixels, nullptr);
+
+        // Two frames at the new size: every viewport pixel is written through
+        // the row table (the sanitizers catch a stale geometry), then read back.
+        for (int frame = 0; frame < 2; ++frame) {
+            updateHalfResolution();
+            EXPECT_EQ(halfResActive, c.halfActive ? 1 : 0);
+            for (int y = 0; y < viewportHeight; ++y)
+                for (int x = 0; x < viewportWidth; ++x) framePixels[rowOffsets[y] + x] = 0xFF00FF00u;
+            clearDepthBuffer();
+            upscaleHalfResolution();
+        }
+        const std::uint32_t centre = framePixels[rowOffsets[viewportHeight / 2] + viewportWidth / 2];
+        EXPECT_EQ(centre, 0xFF00FF00u);
+        shutdownRenderTarget();
+    }
+}
+
+TEST_F(RenderTargetTest, ResizeToTheCurrentSizeKeepsTheBuffers) {
+    setFrameSize(320, 200);
+    initRenderTarget();
+    std::uint32_t* pixels = framePixels;
+    std::int32_t* depth = depthBuffer;
+    prepareFrame();  // the viewport change is shown
+    resizeRenderTarget(320, 200);
+    EXPECT_EQ(framePixels, pixels);
+    EXPECT_EQ(depthBuffer, depth);
+    EXPECT_EQ(viewportChanged, 0);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ void dispatchKey(platform::MessageType type, unsigned key) {
 // presentation, with the frame's number (1, 2, ...) and the window surface.
 class SceneRunTest : public SceneTest {
 protected:
-    int run(std::function<void(int frame, const headless::FrameView&)> onFrame) {
+    int run(std::function<void(int frame, const headless::FrameView&)> onFrame,
+            std::vector<const char*> args = {}) {
         lastFrame = 0;
         headless::setPresentCallback([this, onFrame](const headless::FrameView& view) {
             // The first frame presents twice (the cleared buffer, then the
@@ -46,9 +47,8 @@ protected:
             lastFrame = frame;
             onFrame(frame, view);
         });
-        char program[] = "lumivortex";
-        char* argv[] = {program, nullptr};
-        return hostMain(1, argv);
+        args.insert(args.begin(), "lumivortex");
+        return hostMain(static_cast<int>(args.size()), const_cast<char**>(args.data()));
     }
 
     static void releaseEscapeAt(int frame, int now) {
@@ -130,6 +130,65 @@ TEST_F(SceneRunTest, LegendTimerArmedForTenSecondsAndKilledOnceFired) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(armed);
     EXPECT_EQ(timerFired[legendTimerSlot].load(), 1);
+}
+
+// In a screen-saver host's window: the frame is the window's size and
+// follows it when the host resizes the window (at half resolution too), the
+// legend is never drawn, the keys do nothing and the cursor is left alone;
+// the window's going away ends the run with exit code 0.
+TEST_F(SceneRunTest, HostWindowFrameFollowsTheWindowWithoutLegendOrKeys) {
+    constexpr std::uintptr_t saverWindow = 0x4d;
+    headless::addForeignWindow(saverWindow, 400, 240);  // logo and legend apart
+    std::string wrongSizes;  // "frame: size" of every frame of an unexpected size
+    bool legendAreaPlain = false;
+    int escapeSeen = -1;
+    bool blockyAfterResize = false;
+    const int code = run(
+        [&](int frame, const headless::FrameView& view) {
+            const int expectedWidth = frame <= 8 ? 400 : 480;
+            const int expectedHeight = frame <= 8 ? 240 : 300;
+            // The first frame at half resolution (at each size) first shows its
+            // cleared half buffer, with the half geometry installed.
+            const bool halfSwitch = frame == 6 || frame == 9;
+            if (view.width != expectedWidth || view.height != expectedHeight ||
+                (!halfSwitch && (frameWidth != expectedWidth || frameHeight != expectedHeight)))
+                wrongSizes += " " + std::to_string(frame) + ": " + std::to_string(frameWidth) + "x" +
+                              std::to_string(frameHeight);
+            if (frame == 2) {  // the trails are still at the centre: the corner is plain background
+                legendAreaPlain = true;
+                for (int y = view.height - 8 - 13; y < view.height - 8; ++y)
+                    for (int x = 24; x < 24 + 155; ++x)
+                        legendAreaPlain = legendAreaPlain && view.pixels[y * view.width + x] == view.pixels[0];
+            }
+            if (frame == 3) {
+                dispatchKey(platform::MessageType::KeyDown, keyEscape);
+                dispatchKey(platform::MessageType::KeyUp, keyEscape);
+                escapeSeen = inputState.keysReleased[1];
+            }
+            if (frame == 5) halfResRequested = 1;
+            if (frame == 8) headless::resizeWindow(480, 300);
+            if (frame == 10) {
+                blockyAfterResize = true;
+                for (int y = 0; y < view.height / 2; y += 2)  // above the logo
+                    for (int x = 0; x < view.width; x += 2) {
+                        const std::uint32_t* p = view.pixels + static_cast<std::size_t>(y) * view.width + x;
+                        blockyAfterResize = blockyAfterResize && p[1] == p[0] && p[view.width] == p[0];
+                    }
+            }
+            if (frame == 12) headless::postClose();  // the host took its window away
+        },
+        {"-window-id", "0x4d"});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(wrongSizes, "");
+    EXPECT_TRUE(legendAreaPlain);
+    EXPECT_EQ(escapeSeen, 0);
+    EXPECT_GE(frameCounter, 11);  // Esc did not end it
+    EXPECT_TRUE(blockyAfterResize);
+    const headless::WindowInfo window = headless::window();
+    EXPECT_EQ(window.style, platform::WindowStyle::HostWindow);
+    EXPECT_EQ(window.parent, saverWindow);
+    EXPECT_EQ(window.cursorShown, -1);  // never touched
+    EXPECT_TRUE(headless::messageBoxes().empty());
 }
 
 // Frames whose work takes `frameMs` of the clock: from the tenth frame the

@@ -6,6 +6,12 @@
 //                                waits up to MS milliseconds until every screen
 //                                pixel matches (each channel within N); prints
 //                                the pixels and fails otherwise
+//   x11probe resize ID W H       resizes the window (as a host does with the
+//                                window it lends to a screen saver)
+//   x11probe bright MS X Y W H LEVEL
+//                                waits up to MS milliseconds until some screen
+//                                pixel of the rectangle has a channel of at
+//                                least LEVEL; fails otherwise
 //   x11probe close ID            asks the window's client to close it
 //                                (WM_DELETE_WINDOW, as a window manager does)
 //   x11probe cursor              prints "hidden" or "visible": the pointer's
@@ -18,7 +24,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,7 +65,9 @@ int createWindow(Display* display, int width, int height, int x, int y) {
     }
     std::printf("%lu\n", window);
     std::fflush(stdout);
-    for (;;) pause();  // the window lives as long as this process
+    // The window lives as long as this process, which ends with its server
+    // (reading events notices the lost connection).
+    for (XEvent event;;) XNextEvent(display, &event);
 }
 
 unsigned long pixelAt(XImage* image, int x, int y) { return XGetPixel(image, x, y) & 0xffffff; }
@@ -96,6 +103,36 @@ int expectPixels(Display* display, int timeoutMs, int tolerance, const std::vect
             return all ? 0 : 1;
         }
         XDestroyImage(image);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int resizeWindow(Display* display, Window window, int width, int height) {
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+    return 0;
+}
+
+bool anyBright(XImage* image, int width, int height, int level) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long rgb = pixelAt(image, x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                if (static_cast<int>((rgb >> shift) & 0xff) >= level) return true;
+        }
+    return false;
+}
+
+int waitForBright(Display* display, int timeoutMs, int x, int y, int width, int height, int level) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (!image) fail("cannot read the screen");
+        const bool bright = anyBright(image, width, height, level);
+        XDestroyImage(image);
+        if (bright) return 0;
+        if (std::chrono::steady_clock::now() >= deadline) return 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -174,7 +211,8 @@ Check parseCheck(const std::string& text) {
 }
 
 [[noreturn]] void usage() {
-    fail("usage: x11probe window W H X Y | expect MS [-t N] X,Y=RRGGBB... | close ID | cursor | shot FILE [X Y W H SCALE]");
+    fail("usage: x11probe window W H X Y | expect MS [-t N] X,Y=RRGGBB... | resize ID W H | "
+         "bright MS X Y W H LEVEL | close ID | cursor | shot FILE [X Y W H SCALE]");
 }
 
 int run(Display* display, int argc, char** argv) {
@@ -192,6 +230,12 @@ int run(Display* display, int argc, char** argv) {
         std::vector<Check> checks;
         for (int i = first; i < argc; ++i) checks.push_back(parseCheck(argv[i]));
         return expectPixels(display, std::atoi(argv[2]), tolerance, checks);
+    }
+    if (command == "resize" && argc == 5)
+        return resizeWindow(display, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (command == "bright" && argc == 8) {
+        return waitForBright(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                             std::atoi(argv[6]), std::atoi(argv[7]));
     }
     if (command == "close" && argc == 3) return closeWindow(display, std::strtoul(argv[2], nullptr, 0));
     if (command == "cursor" && argc == 2) return reportCursor(display);

@@ -30,7 +30,8 @@ void reset();
 void setScreenSize(int width, int height);
 // initialise() fails (after printing why) when the display is unavailable.
 void setDisplayAvailable(bool available);
-// A foreign window (a screen-saver host's preview window) that clientSize finds.
+// A foreign window (a screen-saver host's preview or saver window) that
+// clientSize finds; window 0, the root window, has the screen's size.
 void addForeignWindow(std::uintptr_t id, int width, int height);
 
 // --- time -----------------------------------------------------------------
@@ -55,6 +56,10 @@ struct WindowInfo {
     int created = 0;                          // windows created since reset
 };
 WindowInfo window();
+// Window thread only. The window's client size changes, as a screen-saver
+// host resizes its window: the surface is cleared to the new size and Size
+// is dispatched at once.
+void resizeWindow(int width, int height);
 
 // --- messages ---------------------------------------------------------------
 // Queues a message for the window procedure (dispatched by the message loop).

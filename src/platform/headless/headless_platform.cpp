@@ -258,6 +258,20 @@ void advanceClock(std::uint64_t ticks) {
     s.wake.notify_all();
 }
 
+void resizeWindow(int width, int height) {
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.info.exists || width <= 0 || height <= 0) return;
+        s.info.width = width;
+        s.info.height = height;
+        s.surface.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    }
+    const auto packed = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
+    Message size{MessageType::Size, 0, packed};
+    dispatchHere(size);
+}
+
 WindowInfo window() {
     std::lock_guard lock(state().mutex);
     return state().info;
@@ -354,15 +368,17 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     {
         std::lock_guard lock(s.mutex);
         if (s.info.exists || width <= 0 || height <= 0 || proc == nullptr) return false;
-        if (style == WindowStyle::PreviewChild && !s.foreignWindows.contains(parent)) return false;
+        const bool foreignParent = style == WindowStyle::PreviewChild || style == WindowStyle::HostWindow;
+        const bool rootWindow = style == WindowStyle::HostWindow && parent == 0;
+        if (foreignParent && !rootWindow && !s.foreignWindows.contains(parent)) return false;
         int created = s.info.created + 1;
         s.info = headless::WindowInfo{true, false, title, iconResource, x, y, width, height, style, parent};
         s.info.created = created;
         s.proc = proc;
         s.windowThread = std::this_thread::get_id();
         s.surface.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
-        if (style == WindowStyle::PreviewChild) {
-            // Created visible: exposed at once, never asked for size limits.
+        if (foreignParent) {
+            // Visible at once, so exposed at once; never asked for size limits.
             s.info.shown = true;
             s.posted.push_back(Message{MessageType::Paint});
             s.wake.notify_all();
@@ -380,6 +396,11 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
 
 bool clientSize(std::uintptr_t window, int& width, int& height) {
     std::lock_guard lock(state().mutex);
+    if (window == 0) {  // the root window
+        width = state().screenWidth;
+        height = state().screenHeight;
+        return true;
+    }
     auto found = state().foreignWindows.find(window);
     if (found == state().foreignWindows.end()) return false;
     width = found->second.first;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,6 +13,11 @@ namespace lumivortex::platform::sdl {
 
 extern SDL_Window* window;        // the host window; null before creation and after destruction
 extern WindowProc windowProc;     // the host's procedure (also used by the preview window)
+// Black windows over the monitors beside the popup's; their keys and close
+// request count as the host window's.
+extern std::vector<SDL_Window*> coverWindows;
+SDL_Window* coverWindowWithId(Uint32 windowId);  // null: not a cover window
+void paintCoverWindow(SDL_Window* cover);
 extern std::atomic<Uint32> wakeEventType;   // "cross-thread calls are waiting"
 extern std::atomic<Uint32> timerEventType;  // a window timer fired
 
@@ -27,6 +33,10 @@ void destroyWindow();
 
 // Asks the window thread's event wait to return.
 void wakeWindowThread();
+
+// Every monitor's area on the screen, the primary first (the server's
+// monitor list, else SDL's displays); empty without a display.
+std::vector<SDL_Rect> monitorAreas();
 
 // The window thread is the one that called initialise().
 void becomeWindowThread();

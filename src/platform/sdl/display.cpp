@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/backend_state.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/monitors.h"
 
 namespace lumivortex::platform::sdl {
 
@@ -26,19 +29,46 @@ bool isInvisibleDriver(const char* driver) {
 // video start, hence before any surface exists.
 void chooseSoftwarePresentation() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
-// The application sizes its frame before the host opens the display, so
-// asking for the screen size starts the video subsystem if need be.
-SDL_DisplayMode desktopMode() {
-    SDL_DisplayMode mode{};
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        chooseSoftwarePresentation();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return mode;
+// Before any SDL start: SIGINT and SIGTERM are the program's own (they end
+// it at once, from its first moment), not quit events on SDL's queue.
+void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+// Xlib's default handlers print and call exit(1) with the worker still
+// running; ours end the program quietly with exit code 0, the display's loss
+// included. They are installed before SDL connects, for a display lost in
+// the middle of SDL's start, and again after, since SDL's X11 driver puts
+// in an error handler of its own that hands fatal errors on to Xlib's.
+bool startVideo(Uint32 flags) {
+    chooseSoftwarePresentation();
+    leaveSignalsAlone();
+    x11::installQuietErrorHandlers();
+    if (SDL_InitSubSystem(flags) != 0) return false;
+    x11::installQuietErrorHandlers();
+    return true;
+}
+
+// The monitors as SDL sees them (its X11 driver lists outputs, not the
+// server's monitor list), display 0 first.
+std::vector<SDL_Rect> sdlDisplayAreas() {
+    std::vector<SDL_Rect> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) areas.push_back(bounds);
     }
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
-    return mode;
+    return areas;
 }
 
 }  // namespace
+
+// The application sizes its frame before the host opens the display, so
+// asking for the monitors starts the video subsystem if need be.
+std::vector<SDL_Rect> monitorAreas() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return {};
+    if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) return {};
+    std::vector<SDL_Rect> areas;
+    for (const x11::MonitorArea& m : x11::monitors()) areas.push_back({m.x, m.y, m.width, m.height});
+    return areas.empty() ? sdlDisplayAreas() : areas;
+}
 
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }
 bool onWindowThread() { return windowThread.load() == std::this_thread::get_id(); }
@@ -48,8 +78,7 @@ bool onWindowThread() { return windowThread.load() == std::this_thread::get_id()
 namespace lumivortex::platform {
 
 bool initialise() {
-    sdl::chooseSoftwarePresentation();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    if (!sdl::startVideo(SDL_INIT_VIDEO | SDL_INIT_TIMER)) {
         std::fprintf(stderr, "No display available: %s\n", SDL_GetError());
         return false;
     }
@@ -70,7 +99,15 @@ bool initialise() {
     return true;
 }
 
-int screenWidth() { return sdl::desktopMode().w; }
-int screenHeight() { return sdl::desktopMode().h; }
+// The primary monitor: the animation's frame and window.
+int screenWidth() {
+    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
+    return areas.empty() ? 0 : areas.front().w;
+}
+
+int screenHeight() {
+    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
+    return areas.empty() ? 0 : areas.front().h;
+}
 
 }  // namespace lumivortex::platform

@@ -1,5 +1,5 @@
-// The window thread's loop: waits for SDL events (or, in preview mode, X
-// events), translates them into the host's messages and dispatches them,
+// The window thread's loop: waits for SDL events (or, in preview mode and
+// in a host's window, X events), translates them into the host's messages and dispatches them,
 // and runs the calls other threads queued, until the quit message.
 #include <atomic>
 
@@ -7,6 +7,7 @@
 #include "platform/sdl/cross_thread_calls.h"
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/timer_table.h"
+#include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
 
 namespace lumivortex::platform::sdl {
@@ -62,6 +63,16 @@ void dispatchWindowEvent(const SDL_WindowEvent& event) {
 
 bool forHostWindow(Uint32 windowId) { return window && windowId == SDL_GetWindowID(window); }
 
+// Keys and the close request of a cover window count as the host window's.
+bool forAnyOwnWindow(Uint32 windowId) { return forHostWindow(windowId) || coverWindowWithId(windowId); }
+
+void handleCoverWindowEvent(const SDL_WindowEvent& event) {
+    SDL_Window* cover = coverWindowWithId(event.windowID);
+    if (!cover) return;
+    if (event.event == SDL_WINDOWEVENT_CLOSE) dispatch(MessageType::Close);
+    else if (event.event == SDL_WINDOWEVENT_EXPOSED) paintCoverWindow(cover);
+}
+
 void handleSdlEvent(const SDL_Event& event) {
     if (event.type == timerEventType.load()) {
         deliverTimerEvent(event.user);
@@ -73,10 +84,11 @@ void handleSdlEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (forHostWindow(event.window.windowID)) dispatchWindowEvent(event.window);
+            else handleCoverWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!forHostWindow(event.key.windowID)) break;
+            if (!forAnyOwnWindow(event.key.windowID)) break;
             const bool down = event.type == SDL_KEYDOWN;
             const std::uint32_t flags =
                 keyRepeatCount | (down ? (event.key.repeat ? keyWasDown : 0) : keyWasDown | keyGoingUp);
@@ -107,9 +119,24 @@ void handleNextSdlEvent() {
     runPendingCalls();
 }
 
+// In a host's window the X connection is waited on; SDL's queue only
+// brings the window timers.
+void handleNextHostWindowEvents() {
+    x11::handleHostWindowEvents(longestWaitMs);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == timerEventType.load()) deliverTimerEvent(event.user);
+    }
+    runPendingCalls();
+}
+
 }  // namespace
 
 void wakeWindowThread() {
+    if (x11::hostWindowActive()) {
+        x11::wakeHostWindowLoop();
+        return;
+    }
     SDL_Event event{};
     event.type = wakeEventType.load();
     SDL_PushEvent(&event);
@@ -123,6 +150,8 @@ int runMessageLoop() {
     while (!sdl::quitPosted.load()) {
         if (x11::previewActive()) {
             x11::handleNextPreviewEvent();
+        } else if (x11::hostWindowActive()) {
+            sdl::handleNextHostWindowEvents();
         } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
             sdl::handleNextSdlEvent();
         } else {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/sdl/backend_state.h"
+#include "platform/x11/host_window.h"
 
 namespace lumivortex::platform::sdl {
 namespace {
@@ -21,6 +22,7 @@ bool takesFramePixelsAsIs(const SDL_PixelFormat* format) {
 }  // namespace
 
 SDL_Rect copyToWindowSurface(const PresentRequest& request) {
+    if (x11::hostWindowActive()) return x11::copyToHostWindow(request);
     SDL_Rect copied{0, 0, 0, 0};
     if (!window || !request.pixels) return copied;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -53,6 +55,10 @@ SDL_Rect copyToWindowSurface(const PresentRequest& request) {
 }
 
 void showSurfaceRect(const SDL_Rect& rect) {
+    if (x11::hostWindowActive()) {
+        x11::showHostWindowRect(rect);
+        return;
+    }
     if (window && rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
 }
 
@@ -71,6 +77,10 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
 }
 
 void repaintWindow() {
+    if (x11::hostWindowActive()) {
+        x11::repaintHostWindow();
+        return;
+    }
     if (sdl::window && SDL_GetWindowSurface(sdl::window)) SDL_UpdateWindowSurface(sdl::window);
 }
 

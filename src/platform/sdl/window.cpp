@@ -1,5 +1,6 @@
 // The host window: created hidden, shown on request, destroyed through the
-// default handling of Close. The window procedure sees every message on the
+// default handling of Close. The popup style covers the primary monitor;
+// every other monitor gets a black cover window, shown and destroyed with it. The window procedure sees every message on the
 // window thread only; other threads reach it through cross-thread calls.
 #include <cstdio>
 
@@ -7,12 +8,14 @@
 #include "platform/sdl/cross_thread_calls.h"
 #include "platform/sdl/icon_image.h"
 #include "platform/sdl/timer_table.h"
+#include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
 
 namespace lumivortex::platform::sdl {
 
 SDL_Window* window = nullptr;
 WindowProc windowProc = nullptr;
+std::vector<SDL_Window*> coverWindows;
 
 namespace {
 
@@ -52,7 +55,30 @@ void fitOuterSize() {
     if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
 }
 
+// Borderless black windows over every monitor but the primary one (the
+// first area), so that no desktop shows beside the animation.
+void createCoverWindows(const std::string& title, const std::vector<SDL_Rect>& areas) {
+    for (std::size_t i = 1; i < areas.size(); ++i) {
+        const SDL_Rect& a = areas[i];
+        SDL_Window* cover = SDL_CreateWindow(title.c_str(), a.x, a.y, a.w, a.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        if (cover) coverWindows.push_back(cover);
+    }
+}
+
 }  // namespace
+
+void paintCoverWindow(SDL_Window* cover) {
+    SDL_Surface* surface = SDL_GetWindowSurface(cover);
+    if (!surface) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(cover);
+}
+
+SDL_Window* coverWindowWithId(Uint32 windowId) {
+    for (SDL_Window* cover : coverWindows)
+        if (SDL_GetWindowID(cover) == windowId) return cover;
+    return nullptr;
+}
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
@@ -61,9 +87,17 @@ void destroyWindow() {
         x11::destroyPreviewWindow();
         return;
     }
+    if (x11::hostWindowActive()) {
+        closeCrossThreadCalls();
+        killAllTimers();
+        x11::releaseHostWindow();  // the window stays: it is the host's
+        return;
+    }
     if (!window) return;
     closeCrossThreadCalls();
     killAllTimers();
+    for (SDL_Window* cover : coverWindows) SDL_DestroyWindow(cover);
+    coverWindows.clear();
     SDL_DestroyWindow(window);
     window = nullptr;
     dispatch(MessageType::Destroy);
@@ -80,9 +114,21 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         sdl::windowProc = proc;
         return x11::createPreviewWindow(parent, width, height, proc);
     }
+    if (style == WindowStyle::HostWindow) {
+        if (window || !x11::createHostWindow(parent, proc)) return false;
+        sdl::windowProc = proc;
+        sdl::openCrossThreadCalls();
+        return true;
+    }
     if (window) return false;  // one host window per process
     const Uint32 flags =
         SDL_WINDOW_HIDDEN | (style == WindowStyle::Popup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    // Positions are on the primary monitor, wherever it lies on the screen.
+    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
+    if (!areas.empty()) {
+        x += areas.front().x;
+        y += areas.front().y;
+    }
     window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window) {
         std::fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
@@ -92,6 +138,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     sdl::windowStyle = style;
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
+    if (style == WindowStyle::Popup) sdl::createCoverWindows(title, areas);
     sdl::openCrossThreadCalls();
     sdl::setWindowIcon(iconResource);
     sdl::applyMaximumSize();
@@ -101,6 +148,10 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
 void showWindow() {
     using sdl::window;
     if (!window) return;
+    for (SDL_Window* cover : sdl::coverWindows) {
+        SDL_ShowWindow(cover);
+        sdl::paintCoverWindow(cover);
+    }
     SDL_ShowWindow(window);
     if (sdl::windowStyle == WindowStyle::Popup) SDL_RaiseWindow(window);
     else sdl::fitOuterSize();
@@ -118,7 +169,7 @@ long defaultWindowProc(Message& message) {
 
 long sendMessage(const Message& message) {
     if (!sdl::onWindowThread()) return sdl::sendFromOtherThread(message);
-    if (!sdl::window && !x11::previewActive()) return 0;
+    if (!sdl::window && !x11::previewActive() && !x11::hostWindowActive()) return 0;
     Message copy = message;
     return sdl::dispatch(copy);
 }

@@ -1,28 +1,20 @@
-// Preview child on its own Xlib connection. The screen-saver host may hand
-// us any number, or destroy its window at any moment, so X errors are never
-// left to Xlib's default handler (which ends the process with code 1): while
-// a query is trapped they only mark it failed, otherwise they end the
-// program quietly with exit code 0, as does a lost connection.
+// Preview child on the program's own Xlib connection (connection.h: a bogus
+// parent, a vanished parent or a lost display end the program quietly with
+// exit code 0).
 #include "platform/x11/preview_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <atomic>
-#include <bit>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/sdl/icon_image.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/visual_pixels.h"
 
 namespace lumivortex::platform::x11 {
 namespace {
 
-// Window ids of the core protocol have 29 bits; larger numbers would be
-// truncated to some other window on the wire.
-constexpr std::uintptr_t largestWindowId = 0x1fffffff;
 constexpr int iconSize = 32;
 
 Display* display = nullptr;
@@ -31,61 +23,9 @@ GC gc = nullptr;
 Visual* visual = nullptr;
 int depth = 0;
 WindowProc previewProc = nullptr;
-std::atomic<bool> trapping{false};
-std::atomic<bool> trapped{false};
 
-[[noreturn]] void endQuietly() {
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-int onXError(Display*, XErrorEvent*) {
-    if (!trapping.load()) endQuietly();
-    trapped = true;
-    return 0;
-}
-
-int onXIOError(Display*) { endQuietly(); }
-
-bool openDisplay() {
-    if (display) return true;
-    XSetErrorHandler(onXError);
-    XSetIOErrorHandler(onXIOError);
-    display = XOpenDisplay(nullptr);
-    return display != nullptr;
-}
-
-// Reads a window's attributes; false when the window does not exist.
-bool queryWindow(std::uintptr_t window, XWindowAttributes& attributes) {
-    if (window == 0 || window > largestWindowId || !openDisplay()) return false;
-    trapping = true;
-    trapped = false;
-    const Status ok = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
-    XSync(display, False);
-    trapping = false;
-    return ok && !trapped.load();
-}
-
-// One 8-bit channel placed into a TrueColor pixel mask.
-unsigned long channel(unsigned value, unsigned long mask) {
-    if (mask == 0) return 0;
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    const unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8) : value >> (8 - bits);
-    return (scaled << shift) & mask;
-}
-
-// The pixel value of an opaque colour in the preview window's visual.
 unsigned long pixelValue(unsigned red, unsigned green, unsigned blue) {
-    if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
-        const int screen = DefaultScreen(display);
-        return red + green + blue >= 3 * 128 ? WhitePixel(display, screen) : BlackPixel(display, screen);
-    }
-    const unsigned long colourMasks = visual->red_mask | visual->green_mask | visual->blue_mask;
-    const unsigned long depthMask = depth >= 32 ? 0xffffffffUL : (1UL << depth) - 1;
-    const unsigned long alphaBits = depthMask & ~colourMasks;  // 32-bit visuals keep alpha here
-    return channel(red, visual->red_mask) | channel(green, visual->green_mask) | channel(blue, visual->blue_mask) |
-           alphaBits;
+    return x11::pixelValue(display, visual, depth, red, green, blue);
 }
 
 void dispatchToPreview(MessageType type) {
@@ -97,7 +37,8 @@ void dispatchToPreview(MessageType type) {
 
 bool createPreviewWindow(std::uintptr_t parent, int width, int height, WindowProc proc) {
     XWindowAttributes parentAttributes;
-    if (width <= 0 || height <= 0 || !queryWindow(parent, parentAttributes)) return false;
+    if (parent == 0 || width <= 0 || height <= 0 || !queryWindow(parent, parentAttributes)) return false;
+    display = connection();
     visual = parentAttributes.visual;
     depth = parentAttributes.depth;
 
@@ -115,10 +56,6 @@ bool createPreviewWindow(std::uintptr_t parent, int width, int height, WindowPro
     XMapWindow(display, child);
     XSync(display, False);  // a parent that vanished meanwhile ends the program here
     previewProc = proc;
-    // SDL turns SIGINT and SIGTERM into quit events on its own queue, which
-    // the preview's X event loop never reads: let them end the process.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     return true;
 }
 
@@ -145,14 +82,6 @@ void destroyPreviewWindow() {
 }  // namespace lumivortex::platform::x11
 
 namespace lumivortex::platform {
-
-bool clientSize(std::uintptr_t window, int& width, int& height) {
-    XWindowAttributes attributes;
-    if (!x11::queryWindow(window, attributes)) return false;
-    width = attributes.width;
-    height = attributes.height;
-    return true;
-}
 
 void fillBlack(int left, int top, int right, int bottom) {
     using namespace x11;

@@ -1,0 +1,25 @@
+// The handler only calls _Exit, which is safe in a signal handler: nothing
+// the program holds needs saving (it writes no file), and the window system
+// releases its windows with the connection.
+#include "host/quit_signals.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace lumivortex {
+
+namespace {
+
+void endAtOnce(int) { std::_Exit(0); }
+
+}  // namespace
+
+void endOnQuitSignals() {
+    std::signal(SIGTERM, endAtOnce);
+    std::signal(SIGINT, endAtOnce);
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+}  // namespace lumivortex
