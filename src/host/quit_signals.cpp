@@ -17,6 +17,14 @@ void endAtOnce(int) { std::_Exit(0); }
 void endOnQuitSignals() {
     std::signal(SIGTERM, endAtOnce);
     std::signal(SIGINT, endAtOnce);
+#ifdef SIGHUP
+    std::signal(SIGHUP, endAtOnce);  // the terminal or session went away
+#endif
+#ifdef SIGUSR1
+    // xsecurelock asks its saver to start afresh with SIGUSR1; ending is an
+    // allowed answer, and the locker starts the saver again.
+    std::signal(SIGUSR1, endAtOnce);
+#endif
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif

@@ -123,11 +123,12 @@ host_window_follows_a_resize() {
     ends_within 2000 "$pid"
 }
 
-# The hosts end their saver with SIGTERM, sometimes SIGINT: exit code 0
-# within half a second, with the animation running.
+# The hosts end their saver with SIGTERM, sometimes SIGINT (xsecurelock
+# asks for a fresh start with SIGUSR1; a lost session sends SIGHUP): exit
+# code 0 within half a second, with the animation running.
 host_window_ends_on_sigterm_and_sigint() {
     local signal
-    for signal in TERM INT; do
+    for signal in TERM INT USR1 HUP; do
         open_plain_window 640 360 100 100
         XSCREENSAVER_WINDOW=$plain_window start saver "$LUMIVORTEX" -root
         local pid=$last_pid
