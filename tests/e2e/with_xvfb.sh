@@ -17,7 +17,7 @@ trap cleanup EXIT
 
 # -displayfd: the server picks a free display and writes its number once it
 # accepts connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 ${XVFB_SCREEN:-1920x1080x24} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 500); do
     [[ $(wc -l <"$work/display") -ge 1 ]] && break
