@@ -8,6 +8,9 @@ packages=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev libx11-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils python3 xfonts-base libxfixes-dev
+  # The Windows build (posix thread model for std::thread), GoogleTest's
+  # sources for it, and Wine with its fonts to run it.
+  g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # wine-run.sh PROGRAM [ARGS...]: runs a Windows program of the cross build
 # under Wine, in the build's own Wine prefix (made once, then reused), and
-# exits with the program's exit code. The prefix is
-# $LUMI_WINEPREFIX, or build/windows/wine next to this repository's build.
+# exits with the program's exit code. The prefix is $LUMI_WINEPREFIX, or
+# build/windows/wine in this repository. "wine-run.sh --prefix" prints it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${LUMI_WINEPREFIX:-$here/build/windows/wine}
@@ -11,6 +11,10 @@ export WINEDEBUG=-all
 # would stall the first start.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+if [[ ${1:-} == --prefix ]]; then
+  echo "$WINEPREFIX"
+  exit 0
+fi
 
 # One prefix for every test running in parallel: the first caller makes it.
 mkdir -p "$(dirname "$WINEPREFIX")"

@@ -57,10 +57,14 @@ bool decodeWithStb(std::span<const std::uint8_t> bytes, DecodedImage& out) {
 
 #ifdef LUMI_JPEG_WITH_STB
 
+// stb_image reads a file that ends early as if the rest were zeros; a
+// complete JPEG ends with the end-of-image marker.
+bool endsWithEndOfImage(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && bytes[bytes.size() - 2] == 0xFF && bytes[bytes.size() - 1] == 0xD9;
+}
+
 bool decodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out) {
-    if (decodeWithStb(bytes, out)) return true;
-    out = {};
-    return false;
+    return endsWithEndOfImage(bytes) && decodeWithStb(bytes, out);
 }
 
 #else

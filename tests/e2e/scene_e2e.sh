@@ -40,56 +40,6 @@ window_id() {
     xwininfo -root -tree | awk 'index($0, "\"Lumivortex\":") { print $1; exit }'
 }
 
-# region_stats X Y W H [COLUMN WIDTH]: prints "max distinct mode" of the
-# region: the brightest channel value, the number of distinct colours and
-# the most common colour (RRGGBB); with COLUMN and WIDTH also the most
-# common colour of those columns (relative to X) and of the rest, taken
-# from the same screenshot.
-region_stats() {
-    "$X11PROBE" shot "$work/region.png" "$1" "$2" "$3" "$4" 1 || fail "screenshot"
-    python3 - "$work/region.png" "${5:--1}" "${6:-0}" <<'PY'
-import struct, sys, zlib
-from collections import Counter
-data = open(sys.argv[1], 'rb').read()
-pos, idat = 8, b''
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    chunk = data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-    if kind == b'IHDR':
-        w, h, depth, ctype = struct.unpack('>IIBB', chunk[:10])
-    elif kind == b'IDAT':
-        idat += chunk
-bpp = {2: 3, 6: 4}[ctype]
-raw, stride, prev, pixels, i = zlib.decompress(idat), w * bpp, bytearray(w * bpp), [], 0
-for _ in range(h):
-    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-    i += 1 + stride
-    for x in range(stride):
-        a = line[x - bpp] if x >= bpp else 0
-        b, c = prev[x], (prev[x - bpp] if x >= bpp else 0)
-        if f == 1: line[x] = (line[x] + a) & 255
-        elif f == 2: line[x] = (line[x] + b) & 255
-        elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    pixels += [tuple(line[x:x + 3]) for x in range(0, stride, bpp)]
-    prev = line
-hexcolour = lambda counter: '%02x%02x%02x' % counter.most_common(1)[0][0]
-counts = Counter(pixels)
-line = [max(max(p) for p in pixels), len(counts), hexcolour(counts)]
-first, width = int(sys.argv[2]), int(sys.argv[3])
-if first >= 0:
-    inside = lambda k: first <= k % w < first + width
-    outside = Counter(p for k, p in enumerate(pixels) if not inside(k)).most_common(1)[0][0]
-    area = [p for k, p in enumerate(pixels) if inside(k)]
-    differs = lambda p: max(abs(a - b) for a, b in zip(p, outside)) >= 0x3E
-    line += ['%02x%02x%02x' % outside, 100 * sum(map(differs, area)) // len(area)]
-print(*line)
-PY
-}
 
 # Results of the last look at the screen, for the failure messages.
 max=0 distinct=0 mode="" background="" changed=0 why=""
