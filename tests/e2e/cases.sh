@@ -15,25 +15,6 @@ start() {
     started+=("$last_pid")
 }
 
-
-# ended PID [COMMAND...]: the process is no longer running. While it runs,
-# COMMAND (typing its key) is repeated: a key release that lands between a
-# frame's key test and its clearing of the input flags is dropped by design.
-ended() {
-    kill -0 "$1" 2>/dev/null && { (($# == 1)) || "${@:2}" || true; return 1; }
-    return 0
-}
-
-# expect_exit PID SECONDS [COMMAND...]: the process ends within SECONDS with
-# exit code 0 (repeating COMMAND until it does).
-expect_exit() {
-    local pid=$1 seconds=$2
-    wait_for "$seconds" ended "$pid" "${@:3}" || fail "process $pid still running after $seconds s"
-    local code=0
-    wait "$pid" || code=$?
-    [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code"
-}
-
 # Id of the top-level window whose title is exactly $1 (xwininfo prints
 # UTF-8 titles, which xdotool's name search does not read).
 window_titled() {
@@ -54,7 +35,7 @@ press_return_in() {
 # ends_silently ARGS...: the program ends at once, code 0, printing nothing.
 ends_silently() {
     start lumivortex "$LUMIVORTEX" "$@"
-    expect_exit "$last_pid" 5
+    expect_process_exit "$last_pid" 5
     [[ ! -s $work/lumivortex.out && ! -s $work/lumivortex.err ]] || fail "output on a silent path"
 }
 
@@ -62,7 +43,7 @@ help_box_closes_with_enter() {
     start lumivortex "$LUMIVORTEX" /c
     local pid=$last_pid
     wait_for 30 window_found "    Lumivortex" || fail "no help box"
-    expect_exit "$pid" 5 press_return_in "    Lumivortex"
+    expect_process_exit "$pid" 5 press_return_in "    Lumivortex"
     grep -q "Exit - key Esc" "$work/lumivortex.err" || fail "help text not on standard error"
 }
 
@@ -92,7 +73,7 @@ preview_paints_icons_and_ends_with_its_parent() {
         217,229=b5b5b5 217,243=313131 \
         >"$work/pixels.out" || { cat "$work/pixels.out" >&2; fail "preview picture"; }
     kill "$host_pid"  # destroying the parent destroys the child
-    expect_exit "$pid" 5
+    expect_process_exit "$pid" 5
     [[ ! -s $work/lumivortex.err ]] || fail "output on the preview path"
 }
 
@@ -111,7 +92,7 @@ fill_app_shows_colour_without_cursor_and_closes() {
     window=$(window_titled "Lumivortex fill test")
     [[ -n $window ]] || fail "fill window not found"
     "$X11PROBE" close "$window"
-    expect_exit "$fill_pid" 5
+    expect_process_exit "$fill_pid" 5
 }
 
 fill_app_timer_reaches_the_process() {
@@ -119,7 +100,7 @@ fill_app_timer_reaches_the_process() {
     fill_pid=$last_pid
     "$X11PROBE" expect 30000 960,540=5a3c8c >"$work/pixels.out" || { cat "$work/pixels.out" >&2; fail "timer colour"; }
     "$X11PROBE" close "$(window_titled "Lumivortex fill test")"
-    expect_exit "$fill_pid" 5
+    expect_process_exit "$fill_pid" 5
 }
 
 # A fatal error on the worker while the window is shown: one box, shown by
@@ -128,7 +109,7 @@ fill_app_fatal_error_shows_one_box_and_ends() {
     start fill "$FILL_APP" /s fatal
     fill_pid=$last_pid
     wait_for 30 window_found "Process Runtime Error" || fail "no fatal error box"
-    expect_exit "$fill_pid" 5 press_return_in "Process Runtime Error"
+    expect_process_exit "$fill_pid" 5 press_return_in "Process Runtime Error"
     grep -q "e2e fatal error" "$work/fill.err" || fail "fatal text not on standard error"
     [[ $(grep -c "Process Runtime Error" "$work/fill.err") -eq 1 ]] || fail "more than one box"
 }
@@ -137,13 +118,13 @@ fill_app_fatal_error_shows_one_box_and_ends() {
 no_display_is_reported() {
     unset DISPLAY WAYLAND_DISPLAY
     start lumivortex "$LUMIVORTEX" /s
-    expect_exit "$last_pid" 5
+    expect_process_exit "$last_pid" 5
     grep -q "No display available" "$work/lumivortex.err" || fail "no word about the missing display"
 }
 
 fill_app_ends_on_escape() {
     start_fill_app
-    expect_exit "$fill_pid" 5 xdotool key Escape
+    expect_process_exit "$fill_pid" 5 xdotool key Escape
 }
 
 "$1"

@@ -40,6 +40,25 @@ wait_for() {
     done
 }
 
+# process_ended PID [COMMAND...]: the process is no longer running. While it
+# runs, COMMAND (typing its key) is repeated: a key release that lands
+# between a frame's key test and its clearing of the input flags is dropped
+# by design.
+process_ended() {
+    kill -0 "$1" 2>/dev/null && { (($# == 1)) || "${@:2}" || true; return 1; }
+    return 0
+}
+
+# expect_process_exit PID SECONDS [COMMAND...]: the process ends within
+# SECONDS with exit code 0 (repeating COMMAND until it does).
+expect_process_exit() {
+    local pid=$1 seconds=$2
+    wait_for "$seconds" process_ended "$pid" "${@:3}" || fail "process $pid still running after $seconds s"
+    local code=0
+    wait "$pid" || code=$?
+    [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code"
+}
+
 # region_stats X Y W H [COLUMN WIDTH]: prints "max distinct mode" of the
 # region: the brightest channel value, the number of distinct colours and
 # the most common colour (RRGGBB); with COLUMN and WIDTH also the most

@@ -28,21 +28,6 @@ start() {
     started+=("$last_pid")
 }
 
-ended() {
-    kill -0 "$1" 2>/dev/null && { (($# == 1)) || "${@:2}" || true; return 1; }
-    return 0
-}
-
-# expect_exit PID SECONDS [COMMAND...]: ends within SECONDS with exit code 0,
-# COMMAND repeated meanwhile.
-expect_exit() {
-    local pid=$1 seconds=$2
-    wait_for "$seconds" ended "$pid" "${@:3}" || fail "process $pid still running after $seconds s"
-    local code=0
-    wait "$pid" || code=$?
-    [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code"
-}
-
 # window_line TITLE: xwininfo's line of the top-level window titled exactly TITLE.
 window_line() { xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print; exit }'; }
 window_found() { [[ -n $(window_line "$1") ]]; }
@@ -96,20 +81,20 @@ screen_saver_covers_the_screen_and_escape_ends_it() {
     wait_for 10 window_gone Lumivortex || fail "window still there"
     local took=$(($(now_ms) - released))
     ((took <= 1000)) || fail "the window closed $took ms after the Esc release"
-    expect_exit "$saver" 30
+    expect_process_exit "$saver" 30
 }
 
 close_request_ends_the_screen_saver() {
     start_screen_saver
     start helper "$HELPER" close
-    expect_exit "$last_pid" 60
-    expect_exit "$saver" 30
+    expect_process_exit "$last_pid" 60
+    expect_process_exit "$saver" 30
 }
 
 expect_help_box() {
     start saver "$SCR" "$@"
     wait_for 60 window_found "    Lumivortex" || fail "no help box"
-    expect_exit "$last_pid" 30 press_return_in "    Lumivortex"
+    expect_process_exit "$last_pid" 30 press_return_in "    Lumivortex"
     grep -q "Exit - key Esc" "$work/saver.err" || fail "help text not on standard error"
 }
 settings_request_shows_the_help_box() { expect_help_box /c; }
@@ -117,19 +102,19 @@ settings_request_with_a_handle_shows_the_help_box() { expect_help_box /c:1234; }
 
 preview_starts_and_ends_with_its_parent() {
     start helper "$HELPER" preview "Z:${SCR//\//\\}"
-    expect_exit "$last_pid" 90
+    expect_process_exit "$last_pid" 90
 }
 
 preview_paints_the_icons() {
     start helper "$HELPER" preview-in-process
-    expect_exit "$last_pid" 90
+    expect_process_exit "$last_pid" 90
 }
 
 preview_with_zero_or_text_handle_exits_silently() {
     local handle
     for handle in 0 abc; do
         start saver "$SCR" /p "$handle"
-        expect_exit "$last_pid" 60
+        expect_process_exit "$last_pid" 60
         [[ ! -s $work/saver.out && ! -s $work/saver.err ]] || fail "output on a silent path (/p $handle)"
     done
 }
