@@ -4,6 +4,9 @@
 //                         "PROGRAM /p HWND", waits for the preview child to
 //                         appear, destroys the parent and expects the
 //                         program to end with exit code 0
+//   settings PROGRAM      makes a window, starts "PROGRAM /c:HWND" and expects
+//                         the help box to be owned by that window; dismisses
+//                         it and expects the program to end with code 0
 //   preview-in-process    the same preview, started through the host inside
 //                         this process (Wine shows nothing a child of another
 //                         process draws), and checks what it painted
@@ -71,29 +74,55 @@ int closeScreenSaver() {
     return 0;
 }
 
+// Starts "PROGRAM SWITCH HWND" (SWITCH ends in ":" for the joined form).
+bool startWithWindow(const wchar_t* program, const std::wstring& option, HWND window, PROCESS_INFORMATION& process) {
+    const std::wstring handle = std::to_wstring(static_cast<long long>(reinterpret_cast<std::intptr_t>(window)));
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" " + option + handle;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process) != 0;
+}
+
+// 0 when the process ends with exit code 0 within the patience.
+int expectCleanExit(const PROCESS_INFORMATION& process) {
+    const bool ended = pumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    if (!ended) {
+        TerminateProcess(process.hProcess, 1);
+        return failure("the screen saver did not end");
+    }
+    return code == 0 ? 0 : failure("the screen saver ended with a nonzero exit code");
+}
+
 int previewInAnotherProcess(const wchar_t* program) {
     HWND parent = makeParent();
     if (!parent) return failure("cannot create the parent window");
-    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" /p " +
-                               std::to_wstring(static_cast<long long>(reinterpret_cast<std::intptr_t>(parent)));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return failure("cannot start the screen saver");
+    if (!startWithWindow(program, L"/p ", parent, process)) return failure("cannot start the screen saver");
     const bool started = pumpUntil([&] { return previewChild(parent) != nullptr; });
     DestroyWindow(parent);
     if (!started) {
         TerminateProcess(process.hProcess, 1);
         return failure("the preview window never appeared");
     }
-    const bool ended = pumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    if (!ended) return failure("the screen saver did not end with its parent");
-    if (code != 0) return failure("the screen saver ended with a nonzero exit code");
-    return 0;
+    return expectCleanExit(process);
+}
+
+int settingsOwnedByTheirWindow(const wchar_t* program) {
+    HWND settings = makeParent();
+    if (!settings) return failure("cannot create the settings window");
+    PROCESS_INFORMATION process{};
+    if (!startWithWindow(program, L"/c:", settings, process)) return failure("cannot start the screen saver");
+    HWND box = nullptr;
+    const bool shown = pumpUntil([&] { return (box = FindWindowW(L"#32770", L"    Lumivortex")) != nullptr; });
+    const bool owned = shown && GetWindow(box, GW_OWNER) == settings;
+    if (shown) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    const int exit = expectCleanExit(process);
+    if (!shown) return failure("no help box");
+    if (!owned) return failure("the help box is not owned by the settings window");
+    return exit;
 }
 
 // Share of non-black pixels in a rectangle of the parent's client area.
@@ -168,6 +197,7 @@ int wmain(int argc, wchar_t** argv) {
     lumivortex::initialiseProgram();
     if (command == L"close") return closeScreenSaver();
     if (command == L"preview" && argc == 3) return previewInAnotherProcess(argv[2]);
+    if (command == L"settings" && argc == 3) return settingsOwnedByTheirWindow(argv[2]);
     if (command == L"preview-in-process") return previewInThisProcess();
-    return failure("usage: window_helper close | preview PROGRAM | preview-in-process");
+    return failure("usage: window_helper close | preview PROGRAM | settings PROGRAM | preview-in-process");
 }

@@ -28,6 +28,9 @@ start() {
     started+=("$last_pid")
 }
 
+# The path under which Wine's programs see a file (drive Z: is /).
+windows_path() { echo "Z:${1//\//\\}"; }
+
 # window_line TITLE: xwininfo's line of the top-level window titled exactly TITLE.
 window_line() { xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print; exit }'; }
 window_found() { [[ -n $(window_line "$1") ]]; }
@@ -98,10 +101,16 @@ expect_help_box() {
     grep -q "Exit - key Esc" "$work/saver.err" || fail "help text not on standard error"
 }
 settings_request_shows_the_help_box() { expect_help_box /c; }
+# 1234 is no window: the box has no owner.
 settings_request_with_a_handle_shows_the_help_box() { expect_help_box /c:1234; }
 
+settings_request_from_a_window_owns_the_help_box() {
+    start helper "$HELPER" settings "$(windows_path "$SCR")"
+    expect_process_exit "$last_pid" 90
+}
+
 preview_starts_and_ends_with_its_parent() {
-    start helper "$HELPER" preview "Z:${SCR//\//\\}"
+    start helper "$HELPER" preview "$(windows_path "$SCR")"
     expect_process_exit "$last_pid" 90
 }
 
