@@ -47,7 +47,8 @@ press_return_in() {
 covers_screen() { window_line Lumivortex | grep -q " ${width}x${height}+0+0 "; }
 
 max=0 distinct=0 why=""
-# A bright centre with many colours, the legend at the bottom left.
+# A bright centre with many colours, the legend at the bottom left (its grey
+# added to the dark background: about 20 % of its pixels stand out).
 lively() {
     kill -0 "$saver" 2>/dev/null || fail "the screen saver ended by itself"
     read -r max distinct _ < <(region_stats $((width / 2 - 300)) $((height / 2 - 300)) 600 600)
@@ -64,11 +65,14 @@ moving() {
     ! cmp -s "$work/now.png" "$work/before.png"
 }
 
+cursor_hidden() { [[ $("$X11PROBE" cursor) == hidden ]]; }
+
 start_screen_saver() {
     start saver "$SCR" /s
     saver=$last_pid
     wait_for 60 covers_screen || fail "no full-screen window: $(window_line Lumivortex)"
     wait_for 30 lively || fail "$why"
+    wait_for 30 cursor_hidden || fail "cursor visible"
     "$X11PROBE" shot "$work/before.png" $((width / 2 - 300)) $((height / 2 - 300)) 600 600 1 || fail "screenshot"
     wait_for 30 moving || fail "the picture does not change"
 }
