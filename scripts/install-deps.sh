@@ -13,6 +13,9 @@ packages=(
   # screen-saver hosts and display tools of the end-to-end tests (xhost,
   # xrandr, xsetroot; runuser, flock and useradd come with the base system)
   xscreensaver xsecurelock x11-xserver-utils
+  # The Windows build (posix thread model for std::thread), GoogleTest's
+  # sources for it, and Wine with its fonts to run it.
+  g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
 )
 
 missing=()

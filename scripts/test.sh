@@ -3,6 +3,8 @@
 #   1. the optimised build: unit, integration and end-to-end (Xvfb) tests
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: unit and integration tests
 #   3. ThreadSanitizer: the threaded host tests
+#   4. the Windows build (mingw-w64): unit and integration tests, a pinned
+#      frame and end-to-end tests of lumivortex.scr, under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -26,3 +28,10 @@ echo "== thread sanitizer"
   -DLUMI_SANITIZE=thread -DLUMI_BUILD_BENCH=OFF -- test_host
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L host
+
+echo "== Windows build under Wine"
+./scripts/build-windows.sh -DLUMI_X11PROBE="$PWD/build/release/tools/x11probe/x11probe" -- all
+status=0
+ctest --test-dir build/windows/tree --output-on-failure -j "$jobs" -L windows || status=$?
+WINEPREFIX=$(./scripts/wine-run.sh --prefix) wineserver -k 2>/dev/null || true
+exit "$status"

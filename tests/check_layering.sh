@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The particle library and the host build without any window-system header:
-# only src/platform/sdl and src/platform/x11 may include SDL or X11.
+# only src/platform/sdl and src/platform/x11 may include SDL or X11, and
+# only src/platform/win32 (with the Windows entry and resource lookup) the
+# Windows headers.
 set -euo pipefail
 src=$1
-found=$(grep -rnE '#\s*include\s*[<"](SDL|X11/)' \
+found=$(grep -rniE '#\s*include\s*[<"](SDL|X11/|windows\.h|shellapi\.h|mmsystem\.h)' \
   "$src"/host "$src"/framebuffer "$src"/math "$src"/controllers "$src"/particles \
   "$src"/render "$src"/scene "$src"/platform/headless "$src"/platform/*.h 2>/dev/null || true)
 if [[ -n $found ]]; then

@@ -1,9 +1,12 @@
 // Tabulated profile -> monotone cubic (Fritsch-Carlson) -> grey level per
 // pixel from its distance to the centre -> greyscale JPEG. The JPEG is
-// decoded again: blocks where a pixel beyond radius 255 does not come back
-// exactly 0 (the sprite kernels stop a row at the first zero texel) are
-// lowered until it does, and every pixel must stay within two grey levels
-// of the drawn one; otherwise the generator fails and with it the build.
+// decoded again, by both decoders the program is built with (libjpeg-turbo
+// on Linux, stb_image on Windows): blocks where a pixel beyond radius 255
+// does not come back exactly 0 (the sprite kernels stop a row at the first
+// zero texel), and blocks the two decoders round differently, are lowered
+// until neither happens, so both builds see the same pixels; every pixel
+// must stay within two grey levels of the drawn one. Otherwise the
+// generator fails and with it the build.
 #include "spot_images.h"
 
 #include <algorithm>
@@ -14,6 +17,12 @@
 #include <string>
 
 #include <jpeglib.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
 
 namespace lumivortex::generator {
 namespace {
@@ -142,13 +151,26 @@ std::vector<std::uint8_t> decodeGreyJpeg(const std::vector<std::uint8_t>& jpeg) 
     return grey;
 }
 
+std::vector<std::uint8_t> decodeGreyJpegWithStb(const std::vector<std::uint8_t>& jpeg) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(jpeg.data(), static_cast<int>(jpeg.size()), &width, &height, &channels, 1);
+    if (!pixels || width != spotImageSize || height != spotImageSize) {
+        stbi_image_free(pixels);
+        throw std::runtime_error("stb_image cannot decode a spot image");
+    }
+    std::vector<std::uint8_t> grey(pixels, pixels + pixelCount);
+    stbi_image_free(pixels);
+    return grey;
+}
+
 // Blocks (row-major index) holding a pixel that should be 0 but decodes
-// otherwise.
-std::vector<int> blocksWithStrayLevels(const std::vector<std::uint8_t>& drawn,
-                                       const std::vector<std::uint8_t>& decoded) {
+// otherwise in either decoder, or that the decoders give different levels.
+std::vector<int> blocksToLower(const std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& decoded,
+                               const std::vector<std::uint8_t>& decodedByStb) {
     std::vector<int> blocks;
     for (std::size_t i = 0; i < pixelCount; ++i) {
-        if (drawn[i] != 0 || decoded[i] == 0) continue;
+        const bool stray = drawn[i] == 0 && (decoded[i] != 0 || decodedByStb[i] != 0);
+        if (!stray && decoded[i] == decodedByStb[i]) continue;
         const int x = static_cast<int>(i % spotImageSize);
         const int y = static_cast<int>(i / spotImageSize);
         const int block = y / DCTSIZE * blocksPerRow + x / DCTSIZE;
@@ -196,14 +218,17 @@ std::vector<std::uint8_t> lowerBlockMeans(const std::vector<std::uint8_t>& jpeg,
 
 // Even at quality 100 the rounding of the DCT coefficients moves a pixel by
 // a level or two, which would leave stray 1s beyond the edge of the spot
-// where the kernels expect their zero end marker. The blocks where that
-// happens are lowered a little until those pixels decode to 0.
+// where the kernels expect their zero end marker; and the two decoders'
+// integer transforms round a pixel lying near half a level apart. The
+// blocks where either happens are lowered a little (each step moves every
+// pixel of the block by an eighth of a level, off the rounding edge) until
+// neither does.
 std::vector<std::uint8_t> encodeSpot(const SpotProfile& profile) {
     const std::vector<std::uint8_t> drawn = drawSpot(profile);
     std::vector<std::uint8_t> jpeg = encodeGreyJpeg(drawn);
     for (int step = 0;; ++step) {
         const std::vector<std::uint8_t> decoded = decodeGreyJpeg(jpeg);
-        const std::vector<int> blocks = blocksWithStrayLevels(drawn, decoded);
+        const std::vector<int> blocks = blocksToLower(drawn, decoded, decodeGreyJpegWithStb(jpeg));
         if (blocks.empty()) {
             checkCloseToDrawn(profile, drawn, decoded);
             return jpeg;
@@ -211,7 +236,8 @@ std::vector<std::uint8_t> encodeSpot(const SpotProfile& profile) {
         if (step == maxMeanSteps) break;
         jpeg = lowerBlockMeans(jpeg, blocks);
     }
-    throw std::runtime_error(std::string(profile.name) + ": stray grey levels beyond the edge of the spot");
+    throw std::runtime_error(std::string(profile.name) +
+                             ": stray grey levels beyond the edge of the spot, or decoders that disagree");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // jump back to the caller instead of ending the process, and a BMP whose
 // pixel array is shorter than its header promises (or whose compression stb
 // cannot read) is refused before stb would quietly pad it with black.
+// Where no libjpeg exists (the Windows build, LUMI_JPEG_WITH_STB), stb_image
+// decodes JPEGs too.
 #include "framebuffer/image_decoder.h"
 
 #include <bit>
@@ -12,11 +14,16 @@
 #include <cstddef>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 
+#ifndef LUMI_JPEG_WITH_STB
 #include <jpeglib.h>
+#endif
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
+#ifdef LUMI_JPEG_WITH_STB
+#define STBI_ONLY_JPEG
+#endif
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 4096
 #include <stb/stb_image.h>
@@ -28,6 +35,39 @@ static_assert(std::endian::native == std::endian::little,
 static_assert(STBI_MAX_DIMENSIONS == maxImageSide);
 
 namespace {
+
+// stb_image's RGBA bytes repacked as 0xAARRGGBB pixels; false when stb
+// refuses the bytes.
+bool decodeWithStb(std::span<const std::uint8_t> bytes, DecodedImage& out) {
+    if (bytes.size() > 0x7FFFFFFF) return false;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                          &channels, 4);
+    if (rgba == nullptr) return false;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const stbi_uc* p = rgba + 4 * i;
+        out.pixels[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
+    stbi_image_free(rgba);
+    return true;
+}
+
+#ifdef LUMI_JPEG_WITH_STB
+
+// stb_image reads a file that ends early as if the rest were zeros; a
+// complete JPEG ends with the end-of-image marker.
+bool endsWithEndOfImage(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && bytes[bytes.size() - 2] == 0xFF && bytes[bytes.size() - 1] == 0xD9;
+}
+
+bool decodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out) {
+    return endsWithEndOfImage(bytes) && decodeWithStb(bytes, out);
+}
+
+#else
 
 // Progressive JPEGs may carry thousands of tiny scans, each costing a pass
 // over the coefficients; real images use about ten.
@@ -111,6 +151,8 @@ bool decodeJpeg(std::span<const std::uint8_t> bytes, DecodedImage& out) {
     return true;
 }
 
+#endif
+
 std::uint32_t readLittleEndian(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
     std::uint32_t v = 0;
     for (int k = count - 1; k >= 0; --k) v = (v << 8) | bytes[at + static_cast<std::size_t>(k)];
@@ -156,20 +198,7 @@ bool bmpPixelDataComplete(std::span<const std::uint8_t> bytes) {
 }
 
 bool decodeBmp(std::span<const std::uint8_t> bytes, DecodedImage& out) {
-    if (!bmpPixelDataComplete(bytes) || bytes.size() > 0x7FFFFFFF) return false;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                          &channels, 4);
-    if (rgba == nullptr) return false;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const stbi_uc* p = rgba + 4 * i;
-        out.pixels[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    }
-    stbi_image_free(rgba);
-    return true;
+    return bmpPixelDataComplete(bytes) && decodeWithStb(bytes, out);
 }
 
 }  // namespace

@@ -20,8 +20,15 @@ namespace lumivortex {
 
 namespace {
 
-// Set by the X11 screen-saver hosts for the program they start.
-constexpr const char* saverWindowVariable = "XSCREENSAVER_WINDOW";
+// Set by the X11 screen-saver hosts for the program they start. Windows'
+// hosts name their windows on the command line only ("/p HWND").
+const char* saverWindowVariable() {
+#ifdef _WIN32
+    return nullptr;
+#else
+    return std::getenv("XSCREENSAVER_WINDOW");
+#endif
+}
 
 // A host that starts us never sees a box (it may have locked the screen):
 // there the help goes to standard error.
@@ -81,7 +88,7 @@ bool openWindow() {
 int parseScreenSaverArgs(int argc, const char* const* argv) {
     previewMode = 0;
     hostWindowMode = 0;
-    const char* saverWindow = std::getenv(saverWindowVariable);
+    const char* saverWindow = saverWindowVariable();
     const Launch launch = readCommandLine(argc, argv, saverWindow);
     switch (launch.kind) {
     case LaunchKind::Run:

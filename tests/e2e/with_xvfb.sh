@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # with_xvfb.sh COMMAND [ARGS...]: runs COMMAND against a fresh Xvfb of its
-# own (1920 x 1080, 24 bits) on the first free display, so that tests run in
+# own (1920 x 1080, 24 bits, or $XVFB_SCREEN) on the first free display, so that tests run in
 # parallel and need no X server of the machine; the server ends with it.
 set -euo pipefail
 
@@ -18,5 +18,5 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" -screen 0 1920x1080x24
+start_xvfb "$work" -screen 0 "${XVFB_SCREEN:-1920x1080x24}"
 "$@"

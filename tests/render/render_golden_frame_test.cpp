@@ -33,7 +33,7 @@ constexpr int frameW = 640;
 constexpr int frameH = 360;
 constexpr int particleCount = 300;
 // FNV-1a of the presented picture; update it only after inspecting the PNG.
-constexpr std::uint64_t pinnedChecksum = 2004266676503166939ull;
+constexpr std::uint64_t pinnedChecksum = 3168231810853954003ull;
 
 struct SpriteSetting {
     int index;

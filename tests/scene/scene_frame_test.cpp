@@ -53,7 +53,7 @@ TEST_F(SceneFrameTest, FrameThreeHundredIsPinned) {
     EXPECT_EQ(framesSeen, pinnedFrame);
     EXPECT_TRUE(headless::messageBoxes().empty());
     EXPECT_EQ(halfResRequested, 0);
-    EXPECT_EQ(checksum, 0xa9fd3ce441f6e2f5ull) << std::hex << checksum;
+    EXPECT_EQ(checksum, 0x563d5d9ae74dbdeeull) << std::hex << checksum;
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-# cmake -DPROGRAM=... -DSCENE=name -DFRAME=n -DCHECKSUM=hex -DWORK=DIR -P expect_gallery_checksum.cmake:
-# frame n of the gallery scene at 640 x 360 with seed 7 has the pinned pixel
-# checksum; otherwise the test fails and says which checksum it found.
+# cmake -DPROGRAM=... [-DRUN=emulator] [-DSCENE=name] -DFRAME=n -DCHECKSUM=hex -DWORK=DIR
+#       -P expect_gallery_checksum.cmake:
+# frame n of the gallery scene (the animation itself without SCENE) at
+# 640 x 360 with seed 7 has the pinned pixel checksum; otherwise the test
+# fails and says which checksum it found. RUN, when given, starts PROGRAM
+# (Wine for a Windows build).
 file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${PROGRAM} --gallery ${SCENE} --frames ${FRAME} --every ${FRAME} --size 640x360 --seed 7
+set(scene_args "")
+if(SCENE)
+  set(scene_args --gallery ${SCENE})
+endif()
+execute_process(COMMAND ${RUN} ${PROGRAM} ${scene_args} --frames ${FRAME} --every ${FRAME} --size 640x360 --seed 7
                         --out ${WORK} --checksum
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
