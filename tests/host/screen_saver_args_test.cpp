@@ -82,6 +82,7 @@ TEST_F(ScreenSaverArgsTest, AnythingElseShowsTheHelpBox) {
     }
 }
 
+#ifndef _WIN32  // the X11 hosts' window variable; the Windows build ignores it
 // Started by a host (XSCREENSAVER_WINDOW set) or with the hosts' switches:
 // the mode and window are set, and whatever goes wrong is said on standard
 // error, never in a box. --help and --version print to standard output.
@@ -132,6 +133,7 @@ TEST_F(ScreenSaverArgsTest, HostWindowPathsNeverShowABox) {
     }
     EXPECT_NE(std::string(usageText).find("XSCREENSAVER_WINDOW"), std::string::npos);
 }
+#endif
 
 TEST_F(ScreenSaverArgsTest, HelpTextIsElevenLines) {
     const std::vector<std::string> lines = {

@@ -62,6 +62,8 @@ TEST(RenderProgress, RedrawnAtMostEveryIntervalButAlwaysFirstAndLast) {
     for (const DueCase& c : cases) EXPECT_EQ(progressDue(c.done, 10, c.sinceShown), c.due) << c.done;
 }
 
+// Terminals and memory streams as POSIX systems offer them.
+#ifndef _WIN32
 TEST(RenderProgress, ShownOnATerminalOnly) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -127,6 +129,7 @@ TEST(RenderProgress, MeterRewritesOneLineAndEndsIt) {
     const std::string text = out.text();
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
+#endif
 
 }  // namespace
 }  // namespace lumivortex::render_tool
