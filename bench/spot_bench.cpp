@@ -27,6 +27,7 @@
 
 #include "framebuffer/frame_buffer.h"
 #include "host/fatal_error.h"
+#include "render/draw_commands.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
@@ -100,6 +101,7 @@ void defineSpotSprites() {
     defineSprite(makeSpriteKind(Spot, BlendMultiply), workload().multiplyColour, "SPOT02");
     rasterState.screenCentreX = viewportWidth / 2;
     rasterState.screenCentreY = viewportHeight / 2;
+    clipToViewport(rasterState);
 }
 
 // What projectSprite hands the spot dispatcher, for a sprite at screen
@@ -122,9 +124,12 @@ void SpotKernels(benchmark::State& state) {
     const std::size_t pixels = static_cast<std::size_t>(frameWidth) * frameHeight;
     for (auto _ : state) {
         fillPixels(framePixels, pixels, 0xFF000000u);
+        beginDrawCommands();
         for (const SpotPlacement& s : w.spots) drawLibrarySpot(add, s, w.tints[s.tint]);
         drawLibrarySpot(multiply, w.multiplySpot, noTint);
         drawLibrarySpot(add, w.largeAddSpot, w.tints[w.largeAddSpot.tint]);
+        assignCommandsToBands(viewportHeight, 1);
+        drawBandCommands(0, 0, viewportMaxY);
         benchmark::ClobberMemory();
     }
     state.counters["meanLevel"] = meanLevel(framePixels, pixels);

@@ -7,6 +7,8 @@
 #include "framebuffer/render_target.h"
 #include "particles/draw_list.h"
 #include "particles/particle_system.h"
+#include "render/band_workers.h"
+#include "render/draw_commands.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
 
@@ -39,6 +41,8 @@ void initialiseParticleLibrary() {
 }
 
 void releaseParticleLibrary() {
+    stopBandWorkers();
+    releaseDrawCommands();
     shutdownRenderTarget();
     releaseOffsetScaleTable();
     releaseSphereTable();

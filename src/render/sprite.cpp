@@ -199,6 +199,6 @@ bool kernelsReadImages(const Sprite* sprite) {
            drawsWith(depthBallKernels);
 }
 
-void linkDrawError() { fatalError("PFX: LinkDraw Error"); }
+void linkDrawError(RasterState&) { fatalError("PFX: LinkDraw Error"); }
 
 }  // namespace lumivortex

@@ -14,8 +14,10 @@
 
 namespace lumivortex {
 
-// A pixel kernel: everything it needs is in rasterState.
-using SpriteKernel = void (*)();
+struct RasterState;
+
+// A pixel kernel: everything it needs is in the raster state it receives.
+using SpriteKernel = void (*)(RasterState&);
 
 // Kind = family in the high 16 bits, blend mode in the low 16 bits.
 enum SpriteFamily : std::uint32_t {
@@ -98,6 +100,7 @@ void copySprite(int source, int destination);
 // carries such kernels until it is redefined.
 bool kernelsReadImages(const Sprite* sprite);
 // Kernel of sprites that were never given one: fatal "PFX: LinkDraw Error".
-[[noreturn]] void linkDrawError();
+// Raised on the worker, before the sprite is recorded for drawing.
+[[noreturn]] void linkDrawError(RasterState&);
 
 }  // namespace lumivortex

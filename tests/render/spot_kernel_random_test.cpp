@@ -41,8 +41,8 @@ TEST_F(SpotKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
         const bool clipped = !insideViewport() || chance(20);
 
         const RasterState input = rasterState;
-        const DrawOutcome expected = drawOutcome(pixels, [&] { referenceSpot(mode, clipped); });
-        spotKernel(mode, clipped)();
+        const DrawOutcome expected = drawOutcome(pixels, [&](RasterState&) { referenceSpot(mode, clipped); });
+        spotKernel(mode, clipped)(rasterState);
 
         ASSERT_EQ(pixels, expected.frame) << "run " << run << " mode " << modeName(mode) << " clipped " << clipped
                                           << " centre (" << input.centreX << ", " << input.centreY << ") R " << r

@@ -67,8 +67,8 @@ TEST_F(SpriteTableTest, SelectingAnEmptySlotCreatesTheDefaultSprite) {
 
 TEST_F(SpriteTableTest, AnUndefinedSpriteEndsInTheLinkError) {
     selectSprite(7);
-    EXPECT_EXIT(currentSprite->unclippedKernel(), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
-    EXPECT_EXIT(currentSprite->clippedKernel(), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
+    EXPECT_EXIT(currentSprite->unclippedKernel(rasterState), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
+    EXPECT_EXIT(currentSprite->clippedKernel(rasterState), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
 }
 
 TEST_F(SpriteTableTest, KernelsFollowFamilyAndMode) {

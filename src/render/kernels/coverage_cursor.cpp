@@ -5,12 +5,6 @@
 
 namespace lumivortex {
 
-CoverageCursor outerCursor{};
-CoverageCursor innerCursor{};
-CoverageCursor coreCursor{};
-
-namespace {
-
 void selectCoverage(CoverageCursor& cursor, std::int32_t q) {
     assert(coverageTablesBuilt);
     // Beyond the last table there is nothing to read: the circle is drawn at
@@ -23,11 +17,5 @@ void selectCoverage(CoverageCursor& cursor, std::int32_t q) {
     cursor.table = coverageTables[cursor.size];
     cursor.stride = 4 * cursor.size;
 }
-
-}  // namespace
-
-void selectOuterCoverage(std::int32_t q) { selectCoverage(outerCursor, q); }
-void selectInnerCoverage(std::int32_t q) { selectCoverage(innerCursor, q); }
-void selectCoreCoverage(std::int32_t q) { selectCoverage(coreCursor, q); }
 
 }  // namespace lumivortex

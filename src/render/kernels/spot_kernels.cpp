@@ -1,4 +1,4 @@
-// Spot kernels. Data flow: the spot dispatcher has filled rasterState (centre,
+// Spot kernels. Data flow: the spot dispatcher has filled the raster state (centre,
 // span radius, scale row, quadrant images, tint, alpha, intensity). A kernel
 // premixes the per-sprite constants of its blend once, fixes the rows and
 // columns each half and side of the square may touch (the whole square when
@@ -47,8 +47,7 @@ Channels tintFactors(std::uint32_t tint) {
 
 // Effective brightness of the add, subtract and multiply kernels:
 // a = floor(alpha * intensity / 255), kept in intensity.
-std::int32_t combineBrightness() {
-    RasterState& rs = rasterState;
+std::int32_t combineBrightness(RasterState& rs) {
     rs.intensity = rs.alpha * rs.intensity / 255;
     return rs.intensity;
 }
@@ -57,8 +56,11 @@ std::int32_t combineBrightness() {
 //   c = s untinted, else s * tint >> 8 (modulateColour);
 //   then c * a >> 8 unless a = 255.
 struct AdditiveSource {
-    Channels tint = tintFactors(rasterState.tintColour);
-    Channels brightness = splatLanes(fullAsUnity(combineBrightness()));
+    Channels tint;
+    Channels brightness;
+
+    explicit AdditiveSource(RasterState& rs)
+        : tint(tintFactors(rs.tintColour)), brightness(splatLanes(fullAsUnity(combineBrightness(rs)))) {}
 
     Pixels4 operator()(Pixels4 s) const { return narrow(scaleLanes(scaleLanes(widen(s), tint), brightness)); }
 };
@@ -67,6 +69,7 @@ struct AdditiveSource {
 struct AddBlend {
     static constexpr std::uint32_t endMarker = 0;
     AdditiveSource source;
+    explicit AddBlend(RasterState& rs) : source(rs) {}
     Pixels4 operator()(Pixels4 p, Pixels4 s) const {
         return withoutAlpha(addSaturated(p, source(s)));
     }
@@ -76,6 +79,7 @@ struct AddBlend {
 struct SubtractBlend {
     static constexpr std::uint32_t endMarker = 0;
     AdditiveSource source;
+    explicit SubtractBlend(RasterState& rs) : source(rs) {}
     Pixels4 operator()(Pixels4 p, Pixels4 s) const {
         return withoutAlpha(subtractSaturated(p, source(s)));
     }
@@ -89,10 +93,15 @@ struct SubtractBlend {
 //   pixel = modulateColour(pixel, c): per channel pixel * c >> 8.
 struct MultiplyBlend {
     static constexpr std::uint32_t endMarker = noTint;
-    Channels tint = channelsOf(rasterState.tintColour);
-    bool tinted = rasterState.tintColour != noTint;
-    Channels brightness = splatLanes(fullAsUnity(combineBrightness()));
+    Channels tint;
+    bool tinted;
+    Channels brightness;
     Channels white = splatLanes(255);
+
+    explicit MultiplyBlend(RasterState& rs)
+        : tint(channelsOf(rs.tintColour)),
+          tinted(rs.tintColour != noTint),
+          brightness(splatLanes(fullAsUnity(combineBrightness(rs)))) {}
 
     Pixels4 operator()(Pixels4 p, Pixels4 s) const {
         Channels c = widen(s);
@@ -110,11 +119,13 @@ struct MultiplyBlend {
 // 255, lerpColour(black, solid, intensity); premixed once into solidColour.
 struct AlphaBlend {
     static constexpr std::uint32_t endMarker = 0;
-    Channels solid = channelsOf(premixSolidColour());
-    Channels opacity = splatLanes(fullAsUnity(rasterState.alpha));
+    Channels solid;
+    Channels opacity;
 
-    static std::uint32_t premixSolidColour() {
-        RasterState& rs = rasterState;
+    explicit AlphaBlend(RasterState& rs)
+        : solid(channelsOf(premixSolidColour(rs))), opacity(splatLanes(fullAsUnity(rs.alpha))) {}
+
+    static std::uint32_t premixSolidColour(RasterState& rs) {
         std::uint32_t c = rs.tintColour == noTint ? rs.spriteColour : modulateColour(rs.spriteColour, rs.tintColour);
         if (rs.intensity != 255) c = lerpColour(0xFF000000u, c, rs.intensity);
         rs.solidColour = c;
@@ -147,18 +158,18 @@ struct PendingRow {
 constexpr int rowsInFlight = 16;
 
 // Texels of the rows in flight, in screen order: column centreX + k of a
-// row is entry rowCentre + k of its slot. Kernels run on one thread at a
-// time, one sprite at a time.
+// row is entry rowCentre + k of its slot. Kept on the stack of the walk, so
+// that bands drawing at the same time have their own.
 constexpr int rowCentre = 256;
-std::uint32_t rowTexels[rowsInFlight][2 * rowCentre];
+using RowTexels = std::uint32_t[rowsInFlight][2 * rowCentre];
 
 // Reads one quadrant row outwards from the centre column, dx = first..last,
 // in `direction` (-1 left, +1 right), until its end marker; texels beyond
 // the marker are never read. Returns the last dx read before it (first - 1
 // when the first texel is the marker).
 template <std::uint32_t endMarker, int direction>
-inline int readQuadrantRow(const std::uint32_t* texelRow, int first, int last, std::uint32_t* texels) {
-    const std::int32_t* scale = rasterState.scaleRow;
+inline int readQuadrantRow(const std::int32_t* scale, const std::uint32_t* texelRow, int first, int last,
+                           std::uint32_t* texels) {
     int dx = first;
     for (; dx <= last; ++dx) {
         const std::uint32_t s = texelAt(texelRow, scale[dx]);
@@ -173,14 +184,14 @@ inline int readQuadrantRow(const std::uint32_t* texelRow, int first, int last, s
 // next to it, so the columns read always form one run; its pixels are
 // requested at once.
 template <class Blend>
-inline PendingRow readSpotRow(const SpriteExtent& e, int screenRow, int dy, const std::uint32_t* quadLeft,
-                              const std::uint32_t* quadRight, std::uint32_t* texels) {
-    const RasterState& rs = rasterState;
+inline PendingRow readSpotRow(const RasterState& rs, const SpriteExtent& e, int screenRow, int dy,
+                              const std::uint32_t* quadLeft, const std::uint32_t* quadRight,
+                              std::uint32_t* texels) {
     const std::int32_t texelRowOffset = rs.scaleRow[dy] << 6;  // bytes << 8, in texels
-    const int leftEnd = readQuadrantRow<Blend::endMarker, -1>(quadLeft + texelRowOffset, e.firstCol,
+    const int leftEnd = readQuadrantRow<Blend::endMarker, -1>(rs.scaleRow, quadLeft + texelRowOffset, e.firstCol,
                                                               e.lastLeftCol, texels + rowCentre);
-    const int rightEnd = readQuadrantRow<Blend::endMarker, +1>(quadRight + texelRowOffset, e.firstRightCol,
-                                                               e.lastRightCol, texels + rowCentre);
+    const int rightEnd = readQuadrantRow<Blend::endMarker, +1>(rs.scaleRow, quadRight + texelRowOffset,
+                                                               e.firstRightCol, e.lastRightCol, texels + rowCentre);
     PendingRow row;
     row.first = leftEnd >= e.firstCol ? -leftEnd : e.firstRightCol;
     row.last = rightEnd >= e.firstRightCol ? rightEnd : -e.firstCol;
@@ -222,14 +233,14 @@ inline void blendSpotRow(const Blend& blend, const PendingRow& row, const std::u
 // row followed by the lower row at the same distance, every row blended
 // rowsInFlight rows after it was read (in the same order).
 template <class Blend>
-void walkSpot(const Blend& blend, const SpriteExtent& e) {
-    const RasterState& rs = rasterState;
+void walkSpot(const RasterState& rs, const Blend& blend, const SpriteExtent& e) {
+    RowTexels rowTexels;
     PendingRow pending[rowsInFlight];
     int rowsRead = 0;
     const auto visit = [&](int screenRow, int dy, const std::uint32_t* quadLeft, const std::uint32_t* quadRight) {
         const int slot = rowsRead % rowsInFlight;
         if (rowsRead >= rowsInFlight) blendSpotRow(blend, pending[slot], rowTexels[slot]);
-        pending[slot] = readSpotRow<Blend>(e, screenRow, dy, quadLeft, quadRight, rowTexels[slot]);
+        pending[slot] = readSpotRow<Blend>(rs, e, screenRow, dy, quadLeft, quadRight, rowTexels[slot]);
         ++rowsRead;
     };
     const int lastRow = std::max(e.lastUpRow, e.lastDownRow);
@@ -242,29 +253,29 @@ void walkSpot(const Blend& blend, const SpriteExtent& e) {
 }
 
 template <class Blend>
-void drawSpotUnclipped() {
-    [[maybe_unused]] const RasterState& rs = rasterState;
-    assert(rs.left >= 0 && rs.top >= 0 && rs.right <= viewportMaxX && rs.bottom <= viewportMaxY);
-    walkSpot(Blend{}, unclippedSpriteExtent(noOffsetLimit));
+void drawSpotUnclipped(RasterState& rs) {
+    assert(squareInsideClip(rs));
+    const Blend blend(rs);
+    walkSpot(rs, blend, unclippedSpriteExtent(rs, noOffsetLimit));
 }
 
 template <class Blend>
-void drawSpotClipped() {
-    assert(squareOverlapsViewport());
-    setupClip();
-    const SpriteExtent extent = clippedSpriteExtent(noOffsetLimit);
-    walkSpot(Blend{}, extent);
+void drawSpotClipped(RasterState& rs) {
+    assert(squareOverlapsClip(rs));
+    const Blend blend(rs);
+    setupClip(rs);
+    walkSpot(rs, blend, clippedSpriteExtent(rs, noOffsetLimit));
 }
 
 }  // namespace
 
-void drawSpotAdd() { drawSpotUnclipped<AddBlend>(); }
-void drawSpotAddClipped() { drawSpotClipped<AddBlend>(); }
-void drawSpotSubtract() { drawSpotUnclipped<SubtractBlend>(); }
-void drawSpotSubtractClipped() { drawSpotClipped<SubtractBlend>(); }
-void drawSpotMultiply() { drawSpotUnclipped<MultiplyBlend>(); }
-void drawSpotMultiplyClipped() { drawSpotClipped<MultiplyBlend>(); }
-void drawSpotAlpha() { drawSpotUnclipped<AlphaBlend>(); }
-void drawSpotAlphaClipped() { drawSpotClipped<AlphaBlend>(); }
+void drawSpotAdd(RasterState& rs) { drawSpotUnclipped<AddBlend>(rs); }
+void drawSpotAddClipped(RasterState& rs) { drawSpotClipped<AddBlend>(rs); }
+void drawSpotSubtract(RasterState& rs) { drawSpotUnclipped<SubtractBlend>(rs); }
+void drawSpotSubtractClipped(RasterState& rs) { drawSpotClipped<SubtractBlend>(rs); }
+void drawSpotMultiply(RasterState& rs) { drawSpotUnclipped<MultiplyBlend>(rs); }
+void drawSpotMultiplyClipped(RasterState& rs) { drawSpotClipped<MultiplyBlend>(rs); }
+void drawSpotAlpha(RasterState& rs) { drawSpotUnclipped<AlphaBlend>(rs); }
+void drawSpotAlphaClipped(RasterState& rs) { drawSpotClipped<AlphaBlend>(rs); }
 
 }  // namespace lumivortex

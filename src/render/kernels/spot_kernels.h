@@ -8,13 +8,15 @@
 
 namespace lumivortex {
 
-void drawSpotAdd();
-void drawSpotAddClipped();
-void drawSpotSubtract();
-void drawSpotSubtractClipped();
-void drawSpotMultiply();
-void drawSpotMultiplyClipped();
-void drawSpotAlpha();
-void drawSpotAlphaClipped();
+struct RasterState;
+
+void drawSpotAdd(RasterState& rs);
+void drawSpotAddClipped(RasterState& rs);
+void drawSpotSubtract(RasterState& rs);
+void drawSpotSubtractClipped(RasterState& rs);
+void drawSpotMultiply(RasterState& rs);
+void drawSpotMultiplyClipped(RasterState& rs);
+void drawSpotAlpha(RasterState& rs);
+void drawSpotAlphaClipped(RasterState& rs);
 
 }  // namespace lumivortex
