@@ -24,7 +24,7 @@ struct BandPool {
     std::condition_variable finished;  // the last pool thread left the job
     BandJob job = nullptr;
     int bandCount = 0;
-    unsigned generation = 0;           // one per job
+    unsigned generation = 0;           // one per job; written by the worker only
     int busyThreads = 0;               // pool threads still on the current job
     bool stopping = false;
     std::atomic<int> nextBand{0};
@@ -42,8 +42,9 @@ void drawBands(BandPool& p, BandJob job, int bandCount) {
     for (int band = p.nextBand.fetch_add(1); band < bandCount; band = p.nextBand.fetch_add(1)) job(band);
 }
 
-void poolThreadMain(BandPool& p) {
-    unsigned seen = 0;
+// `seen`: the generation of the last job before the thread started, which
+// it must not take up.
+void poolThreadMain(BandPool& p, unsigned seen) {
     std::unique_lock<std::mutex> guard(p.lock);
     for (;;) {
         p.wake.wait(guard, [&] { return p.stopping || p.generation != seen; });
@@ -60,7 +61,7 @@ void poolThreadMain(BandPool& p) {
 
 void startPool(BandPool& p, int threadCount) {
     p.stopping = false;
-    for (int i = 1; i < threadCount; ++i) p.threads.emplace_back(poolThreadMain, std::ref(p));
+    for (int i = 1; i < threadCount; ++i) p.threads.emplace_back(poolThreadMain, std::ref(p), p.generation);
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ int renderThreadCount() {
     const int requested = renderThreads.load();
     if (requested > 0) return std::min(requested, maxRenderThreads);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, maxRenderThreads);
+    return std::clamp(cores, 1, maxDefaultRenderThreads);
 }
 
 void runBands(int bandCount, BandJob job) {

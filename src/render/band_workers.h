@@ -11,11 +11,13 @@
 
 namespace lumivortex {
 
-// Largest and default number of threads drawing a frame; 1 draws on the
-// worker alone.
-inline constexpr int maxRenderThreads = 8;
+// Most threads chosen by default (one per core), and most that may be asked
+// for; 1 draws on the worker alone.
+inline constexpr int maxDefaultRenderThreads = 8;
+inline constexpr int maxRenderThreads = 64;
 // Threads drawing a frame (the worker included), 1..maxRenderThreads. Set
-// before the worker starts; 0 = one per core, at most maxRenderThreads.
+// before the worker starts; 0 = one per core, at most
+// maxDefaultRenderThreads.
 extern std::atomic<int> renderThreads;
 
 // renderThreads with 0 resolved to the number of cores.

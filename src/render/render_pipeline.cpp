@@ -111,6 +111,12 @@ void projectParticles() {
 DrawHook drawHook = drawNothing;
 std::atomic<int> renderBandHeight{0};
 
+void drawFrameBands(bool clear) {
+    plan = planBands(clear);
+    assignCommandsToBands(plan.height, plan.count);
+    runBands(plan.count, drawBand);
+}
+
 void renderFrame() {
     buildDrawList(depthSort);
     updateHalfResolution();
@@ -124,9 +130,7 @@ void renderFrame() {
     clipToViewport(rasterState);
     beginDrawCommands();
     projectParticles();
-    plan = planBands(clear);
-    assignCommandsToBands(plan.height, plan.count);
-    runBands(plan.count, drawBand);
+    drawFrameBands(clear);
     upscaleHalfResolution();
     drawHook();
     presentFrame();

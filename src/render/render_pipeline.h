@@ -25,4 +25,11 @@ extern DrawHook drawHook;
 // The redraw function of the program. Worker thread only.
 void renderFrame();
 
+// The banded part of renderFrame, once the particle loop has recorded the
+// frame's sprites: bands laid out by renderBandHeight and renderThreads,
+// each clearing its viewport rows when `clear` is set (else fading them),
+// resetting their depth values and drawing its sprites. Drawing the same
+// commands again with another layout gives the same picture.
+void drawFrameBands(bool clear);
+
 }  // namespace lumivortex

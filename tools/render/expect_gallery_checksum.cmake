@@ -1,9 +1,14 @@
-# cmake -DPROGRAM=... -DSCENE=name -DFRAME=n -DCHECKSUM=hex -DWORK=DIR -P expect_gallery_checksum.cmake:
-# frame n of the gallery scene at 640 x 360 with seed 7 has the pinned pixel
-# checksum; otherwise the test fails and says which checksum it found.
+# cmake -DPROGRAM=... -DSCENE=name -DFRAME=n -DCHECKSUM=hex -DWORK=DIR [-DTHREADS=n] -P expect_gallery_checksum.cmake:
+# frame n of the gallery scene at 640 x 360 with seed 7 (drawn on n threads
+# when given) has the pinned pixel checksum; otherwise the test fails and
+# says which checksum it found.
 file(REMOVE_RECURSE ${WORK})
+set(thread_option)
+if(THREADS)
+  set(thread_option --threads ${THREADS})
+endif()
 execute_process(COMMAND ${PROGRAM} --gallery ${SCENE} --frames ${FRAME} --every ${FRAME} --size 640x360 --seed 7
-                        --out ${WORK} --checksum
+                        --out ${WORK} --checksum ${thread_option}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "exit code ${code}: ${err}")

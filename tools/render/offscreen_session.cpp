@@ -20,6 +20,7 @@
 #include "host/frame_rate.h"
 #include "host/host_main.h"
 #include "platform/headless/headless.h"
+#include "render/band_workers.h"
 #include "png_file.h"
 #include "scene/scene_program.h"
 #include "scene/scene_setup.h"
@@ -103,6 +104,7 @@ int renderOffscreen(const RenderOptions& options, std::string& error) {
     else
         gallery::configureGallery(options.gallery);
     fixedRandomSeed = options.seed;
+    renderThreads = options.threads;
     framePacer = pace;
 
     char program[] = "lumivortex";

@@ -15,13 +15,14 @@ struct RenderOptions {
     int every = 1;           // keep frames every, 2 every, ...
     std::string outDir;
     std::string gallery;     // empty: the animation; else the gallery scene of that name
+    int threads = 0;         // render threads, 0 = one per core (at most 8)
     bool checksums = false;  // print a checksum of every kept frame's pixels
     bool helpOnly = false;   // --help: print the usage and end
 };
 
 inline constexpr const char* usageText =
     "Usage: lumivortex-render --frames N --out DIR [--size WxH] [--seed S] [--every K]\n"
-    "                         [--gallery NAME] [--checksum]\n"
+    "                         [--gallery NAME] [--threads N] [--checksum]\n"
     "Renders frames of the animation, or of a gallery scene, offscreen, repeatably,\n"
     "and writes them as PNG files.\n"
     "  --frames N   render frames 1..N (N >= 1)\n"
@@ -32,6 +33,8 @@ inline constexpr const char* usageText =
     "  --gallery NAME  render a gallery scene instead of the animation: balls\n"
     "               (depth-tested balls), discs (image discs in the four blend\n"
     "               modes) or links (cloth, torus and chain held by links)\n"
+    "  --threads N  draw each frame on N threads, 1..64 (default: one per core,\n"
+    "               at most 8); every N gives the same pictures\n"
     "  --checksum   print 'FILE CHECKSUM' for every frame written: 16 hex digits,\n"
     "               64-bit FNV-1a of the picture's RGB bytes, top row first\n";
 
