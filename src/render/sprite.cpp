@@ -9,6 +9,7 @@
 #include <new>
 
 #include "host/fatal_error.h"
+#include "framebuffer/render_target.h"
 #include "host/memory.h"
 #include "render/kernels/depth_ball_kernels.h"
 #include "render/kernels/disc_kernels.h"
@@ -166,6 +167,7 @@ void selectKernels() {
     if (const KernelPair* pair = kernelsFor(family, blendMode(sprite->kind), hasImages)) {
         sprite->unclippedKernel = pair->unclipped;
         sprite->clippedKernel = pair->clipped;
+        if (pair == &depthBallKernels) requireDepthBuffer();
     }
     if (family == Disc && !hasImages) buildCoverageTables();
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "framebuffer/depth_buffer.h"
+#include "framebuffer/frame_buffer.h"
+#include "framebuffer/render_target.h"
 #include "render/kernels/depth_ball_kernels.h"
 #include "render/kernels/disc_kernels.h"
 #include "render/kernels/image_disc_kernels.h"
@@ -113,6 +116,24 @@ TEST_F(SpriteTableTest, KernelsFollowFamilyAndMode) {
         EXPECT_EQ(currentSprite->unclippedKernel, c.unclipped) << std::hex << c.kind << " " << c.name;
         EXPECT_EQ(currentSprite->clippedKernel, c.clipped) << std::hex << c.kind << " " << c.name;
     }
+}
+
+TEST_F(SpriteTableTest, OnlyADepthTestedSpriteMakesTheDepthBuffer) {
+    setFrameSize(64, 48);
+    initRenderTarget();
+    const struct {
+        std::uint32_t kind;
+        const char* name;
+    } others[] = {{0x10000, ""}, {0x30002, "compSPOT"}, {0x40002, ""}, {0x40001, "compBALL"}, {0x20002, ""}};
+    for (const auto& other : others) {
+        selectSprite(2);
+        defineSprite(other.kind, 0xFFFFFFFF, other.name);
+        EXPECT_EQ(depthBuffer, nullptr) << std::hex << other.kind;
+    }
+    defineSprite(0x20001, 0xFFFFFFFF, "");
+    EXPECT_NE(depthBuffer, nullptr);
+    EXPECT_EQ(depthBufferSize, 64u * 48u);
+    shutdownRenderTarget();
 }
 
 TEST_F(SpriteTableTest, ImagesAreAllocatedOnlyForFamiliesThatDrawThem) {
