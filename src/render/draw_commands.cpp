@@ -9,12 +9,14 @@
 #include <cassert>
 #include <vector>
 
+#include "framebuffer/frame_buffer.h"
+
 namespace lumivortex {
 
 namespace {
 
 struct DrawCommand {
-    RasterState state;
+    RasterInputs sprite;
     SpriteKernel unclippedKernel;
     SpriteKernel clippedKernel;
     std::int32_t firstRow;  // viewport rows the sprite may touch
@@ -55,11 +57,12 @@ void assignCommandsToBands(int bandHeight, int bandCount) {
 }
 
 void drawBandCommands(int band, int firstRow, int lastRow) {
-    RasterState rs;
+    RasterState rs{};
+    rs.clipRight = viewportMaxX;
     for (std::uint32_t k = bandStarts[static_cast<std::size_t>(band)]; k < bandStarts[static_cast<std::size_t>(band) + 1];
          ++k) {
         const DrawCommand& c = commands[bandEntries[k]];
-        rs = c.state;
+        static_cast<RasterInputs&>(rs) = c.sprite;
         rs.clipTop = firstRow;
         rs.clipBottom = lastRow;
         const bool inside = c.inside && c.firstRow >= firstRow && c.lastRow <= lastRow;

@@ -1,7 +1,7 @@
 // The frame's draw commands: what the projection decided for every sprite
 // drawn, in draw-list order, so that the pixels can be written later and in
 // horizontal bands. Data flow per frame: beginDrawCommands empties the list;
-// each dispatcher records the raster state it built, the sprite's kernels
+// each dispatcher records the inputs of the raster state it built, the sprite's kernels
 // and the viewport rows the square touches; assignCommandsToBands lists,
 // for every band, the commands touching its rows (still in draw-list
 // order); drawBandCommands replays one band's list on a private copy of

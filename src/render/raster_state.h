@@ -23,8 +23,9 @@ namespace lumivortex {
 
 struct Sprite;
 
-struct RasterState {
-    // Per particle: renderFrame, then the projection and dispatchers.
+// What renderFrame, the projection and a dispatcher give one sprite: all a
+// kernel needs to draw it, and all a draw command keeps of it.
+struct RasterInputs {
     std::uint32_t tintColour;           // particle colour, 0x00FFFFFF = no tint
     std::int32_t alpha;                 // 0..255 opacity
     std::int32_t intensity;             // 0..255 depth-fade brightness
@@ -49,6 +50,9 @@ struct RasterState {
     std::uint32_t* quadUR;
     std::uint32_t* quadDL;
     std::uint32_t* quadDR;
+};
+
+struct RasterState : RasterInputs {
     // setupClip.
     std::int32_t rowsUp;                // visible rows above / below the centre row
     std::int32_t rowsDown;
