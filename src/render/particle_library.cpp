@@ -29,10 +29,6 @@ bool anySprite(Predicate needs) {
     return false;
 }
 
-bool isCoverageDisc(const Sprite& sprite) {
-    return spriteFamily(sprite.kind) == Disc && sprite.quadrants[QuadUpLeft] == nullptr;
-}
-
 bool isDepthBall(const Sprite& sprite) { return sprite.unclippedKernel == drawDepthBall; }
 }  // namespace
 
@@ -44,7 +40,7 @@ void initialiseParticleLibrary() {
     buildOffsetScaleTable();
     selectSprite(0);
     defineSprite(makeSpriteKind(SinglePixel, BlendDefault), defaultSpriteColour, "");
-    if (anySprite(isCoverageDisc)) buildCoverageTables();
+    if (anySprite([](const Sprite& sprite) { return drawsCoverageDisc(&sprite); })) prepareCoverageTables();
     initRenderTarget();
     if (anySprite(isDepthBall)) requireDepthBuffer();
 }

@@ -169,7 +169,7 @@ void selectKernels() {
         sprite->clippedKernel = pair->clipped;
         if (pair == &depthBallKernels) requireDepthBuffer();
     }
-    if (family == Disc && !hasImages) buildCoverageTables();
+    if (drawsCoverageDisc(sprite)) prepareCoverageTables();
 }
 
 void copySprite(int source, int destination) {
@@ -192,6 +192,10 @@ void copySprite(int source, int destination) {
         if (to != nullptr && pixels != nullptr && to != pixels) std::memcpy(to, pixels, quadrantBytes);
     }
     selectSprite(destination);
+}
+
+bool drawsCoverageDisc(const Sprite* sprite) {
+    return spriteFamily(sprite->kind) == Disc && sprite->quadrants[QuadUpLeft] == nullptr;
 }
 
 bool kernelsReadImages(const Sprite* sprite) {

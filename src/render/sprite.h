@@ -99,6 +99,8 @@ void copySprite(int source, int destination);
 // image disc, depth ball). A sprite copied into a slot without images
 // carries such kernels until it is redefined.
 bool kernelsReadImages(const Sprite* sprite);
+// True for an imageless Disc sprite, drawn from the coverage tables.
+bool drawsCoverageDisc(const Sprite* sprite);
 // Kernel of sprites that were never given one: fatal "PFX: LinkDraw Error".
 // Raised on the worker, before the sprite is recorded for drawing.
 [[noreturn]] void linkDrawError(RasterState&);

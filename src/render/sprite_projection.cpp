@@ -14,6 +14,7 @@
 #include "math/projection.h"
 #include "particles/draw_list.h"
 #include "render/draw_commands.h"
+#include "render/kernels/disc_kernels.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
@@ -121,6 +122,7 @@ void recordKernel(const Sprite* sprite) {
     const RasterState& rs = rasterState;
     const bool inside = rs.top >= 0 && rs.left >= 0 && rs.bottom <= viewportMaxY && rs.right <= viewportMaxX;
     failUnlessDrawable(inside ? sprite->unclippedKernel : sprite->clippedKernel);
+    if (drawsCoverageDisc(sprite)) requireDiscTables(rs);
     recordDrawCommand(rs, sprite->unclippedKernel, sprite->clippedKernel, std::max(rs.top, 0),
                       std::min(rs.bottom, static_cast<std::int32_t>(viewportMaxY)), inside);
 }

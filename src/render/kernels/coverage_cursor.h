@@ -6,6 +6,7 @@
 // where radii the tables do not reach are bounded.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -31,6 +32,11 @@ inline constexpr std::int32_t maxCoverageQuarterRadius = 4 * (coverageTableCount
 // 1..maxCoverageQuarterRadius, so the table always exists. The coverage
 // tables must have been built.
 void selectCoverage(CoverageCursor& cursor, std::int32_t q);
+
+// The table a circle of q quarter pixels reads (q held as above).
+inline int coverageTableOf(std::int32_t q) {
+    return (std::clamp(q, 1, maxCoverageQuarterRadius) + 3) >> 2;
+}
 
 // Coverage 0..255 of the pixel dx columns from the centre, on the cursor's
 // current row. dx is not checked in release builds.

@@ -305,6 +305,13 @@ void drawDiscClipped(RasterState& rs) {
 
 }  // namespace
 
+void requireDiscTables(const RasterState& sprite) {
+    RasterState rs = sprite;
+    boundDiscRadii(rs);
+    for (const std::int32_t q : {rs.outerQuarterRadius, rs.innerQuarterRadius, rs.coreQuarterRadius})
+        if (q != 0) requireCoverageTable(coverageTableOf(q));
+}
+
 void drawDiscAlpha(RasterState& rs) { drawDiscUnclipped<AlphaDisc>(rs); }
 void drawDiscAlphaClipped(RasterState& rs) { drawDiscClipped<AlphaDisc>(rs); }
 void drawDiscAdd(RasterState& rs) { drawDiscUnclipped<AddDisc>(rs); }

@@ -32,6 +32,11 @@ void drawDiscSubtractClipped(RasterState& rs);
 void drawDiscMultiply(RasterState& rs);
 void drawDiscMultiplyClipped(RasterState& rs);
 
+// Builds the coverage tables the kernels will read for the sprite in `rs`
+// (as its dispatcher left it): called where the sprite is recorded, so that
+// the bands that draw it only read tables.
+void requireDiscTables(const RasterState& rs);
+
 // The ring walks, entered only from the disc kernel of the same mode and
 // clipping case (never through a sprite slot), after its colour set-up and
 // radius bounding, with outerCursor selected and, clipped, after setupClip
