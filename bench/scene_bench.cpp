@@ -101,8 +101,11 @@ void runScene(benchmark::State& state, int threads) {
     fixedRandomSeed = -1;
     renderThreads = 0;
     state.counters["ms_per_frame"] = msPerFrame;
-    // Before the floor's own two frame-sized buffers exist.
+    // Before the floor's own two frame-sized buffers exist, and with the
+    // window surface gone before they do, so that they never raise the
+    // peak a later benchmark reports.
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    headless::reset();
     state.counters["floor_ms"] = floorMilliseconds(width, height);
 }
 
