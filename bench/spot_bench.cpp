@@ -28,6 +28,7 @@
 #include "framebuffer/frame_buffer.h"
 #include "host/fatal_error.h"
 #include "render/draw_commands.h"
+#include "render/kernels/spot_kernels.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
@@ -133,6 +134,19 @@ void SpotKernels(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["meanLevel"] = meanLevel(framePixels, pixels);
+}
+
+// The spot workload on one pixel path: 0 portable, 1 SSE2, 2 AVX2
+// (SpotKernels uses the fastest the processor has).
+void SpotKernelsOnPath(benchmark::State& state) {
+    const auto path = static_cast<PixelPath>(state.range(0));
+    if (!pixelPathAvailable(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    useSpotPixelPath(path);
+    SpotKernels(state);
+    useFastestSpotPixelPath();
 }
 
 // The sprite's 511 x 511 picture put back together from its quadrants.
@@ -299,6 +313,7 @@ void Pixman(benchmark::State& state) {
 }
 
 BENCHMARK(SpotKernels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SpotKernelsOnPath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Sdl2Blitter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Pixman)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
