@@ -67,6 +67,7 @@ struct Sprite {
     std::int32_t nextSprite;          // sprite drawn next for the particle, -9 = none
     SpriteKernel clippedKernel;       // square crosses the viewport edge
     SpriteKernel unclippedKernel;     // square wholly inside the viewport
+    std::uint32_t* sampledQuadrants = nullptr;  // small spans' texels of a Spot sprite (owned; sampled_quadrants.h)
 };
 
 inline constexpr int spriteSlotCount = 512;

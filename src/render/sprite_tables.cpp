@@ -79,7 +79,7 @@ void buildOffsetScaleTable() {
     }
     for (int r = 1; r < offsetScaleSide; ++r) {
         std::int32_t* row = offsetScaleTable + r * offsetScaleSide;
-        for (int j = 0; j <= r; ++j) row[j] = 4 * static_cast<std::int32_t>(255.0 * j / r + 0.5);
+        for (int j = 0; j <= r; ++j) row[j] = offsetScale(r, j);
     }
 }
 

@@ -22,6 +22,11 @@ namespace lumivortex {
 inline constexpr int offsetScaleSide = 256;
 extern std::int32_t* offsetScaleTable;
 
+// Entry [r][j] of offsetScaleTable, computed (for j <= r).
+constexpr std::int32_t offsetScale(int r, int j) {
+    return r == 0 ? 0 : 4 * static_cast<std::int32_t>(255.0 * j / r + 0.5);
+}
+
 // Row r of offsetScaleTable (the kernels' scaleRow for spanRadius r); r is
 // not checked in release builds.
 inline const std::int32_t* offsetScaleRow(int r) {

@@ -12,6 +12,7 @@
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
 #include "render/raster_state.h"
+#include "render/sampled_quadrants.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
 
@@ -134,6 +135,48 @@ TEST_F(SpriteTableTest, OnlyADepthTestedSpriteMakesTheDepthBuffer) {
     EXPECT_NE(depthBuffer, nullptr);
     EXPECT_EQ(depthBufferSize, 64u * 48u);
     shutdownRenderTarget();
+}
+
+// Every texel a small span samples, in the compact copy the spot dispatcher
+// hands the kernels, equals the one it samples in the quadrant images; the
+// copy follows the images through definition and copying, and only Spot
+// sprites with images have one.
+TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesReadTheSameTexelsFromACompactCopy) {
+    const auto expectSamplesOfImages = [](const Sprite* sprite) {
+        for (int r = 0; r <= maxSampledSpan; ++r) {
+            std::uint32_t* sampled[4];
+            ASSERT_TRUE(sampledQuadrantsFor(sprite, r, sampled)) << r;
+            for (int q = 0; q < 4; ++q)
+                for (int dy = 0; dy <= r; ++dy)
+                    for (int dx = 0; dx <= r; ++dx)
+                        ASSERT_EQ(sampled[q][dy * quadrantSide + dx],
+                                  sprite->quadrants[q][offsetScale(r, dy) / 4 * quadrantSide + offsetScale(r, dx) / 4])
+                            << "span " << r << " quadrant " << q << " (" << dx << ", " << dy << ")";
+        }
+        std::uint32_t* none[4];
+        EXPECT_FALSE(sampledQuadrantsFor(sprite, maxSampledSpan + 1, none));
+    };
+    selectSprite(5);
+    defineSprite(0x30002, 0xFFFFFFFF, "compSPOT");
+    expectSamplesOfImages(currentSprite);
+
+    // Other images copied in: the copy follows them.
+    selectSprite(6);
+    defineSprite(0x30004, 0xFF808080, "compSPOT");
+    copySprite(6, 5);
+    expectSamplesOfImages(spriteSlots[5]);
+
+    std::uint32_t* sampled[4];
+    const struct {
+        std::uint32_t kind;
+        const char* name;
+    } without[] = {{0x10000, ""}, {0x40002, "compSPOT"}, {0x40002, ""}, {0x20001, "compBALL"}};
+    for (const auto& w : without) {
+        selectSprite(5);
+        defineSprite(w.kind, 0xFFFFFFFF, w.name);
+        EXPECT_FALSE(sampledQuadrantsFor(currentSprite, 3, sampled)) << std::hex << w.kind;
+        EXPECT_EQ(currentSprite->sampledQuadrants, nullptr) << std::hex << w.kind;
+    }
 }
 
 TEST_F(SpriteTableTest, ImagesAreAllocatedOnlyForFamiliesThatDrawThem) {
