@@ -202,7 +202,8 @@ void copySprite(int source, int destination) {
 }
 
 bool drawsCoverageDisc(const Sprite* sprite) {
-    return spriteFamily(sprite->kind) == Disc && sprite->quadrants[QuadUpLeft] == nullptr;
+    const SpriteKernel kernel = sprite->unclippedKernel;
+    return std::ranges::any_of(coverageDiscKernels, [kernel](const KernelPair& pair) { return pair.unclipped == kernel; });
 }
 
 bool kernelsReadImages(const Sprite* sprite) {

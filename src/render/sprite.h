@@ -100,7 +100,8 @@ void copySprite(int source, int destination);
 // image disc, depth ball). A sprite copied into a slot without images
 // carries such kernels until it is redefined.
 bool kernelsReadImages(const Sprite* sprite);
-// True for an imageless Disc sprite, drawn from the coverage tables.
+// True for a sprite drawn by the coverage-disc kernels (an imageless Disc
+// sprite, or a copy of one that kept its kernels).
 bool drawsCoverageDisc(const Sprite* sprite);
 // Kernel of sprites that were never given one: fatal "PFX: LinkDraw Error".
 // Raised on the worker, before the sprite is recorded for drawing.

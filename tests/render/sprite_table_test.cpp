@@ -179,6 +179,21 @@ TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesReadTheSameTexelsFromACompactCopy
     }
 }
 
+// The coverage tables are built size by size for the sprites that the
+// coverage-disc kernels draw, which a copy that kept those kernels is, even
+// in a slot with images.
+TEST_F(SpriteTableTest, ACopyOfAnImagelessDiscIsDrawnFromTheCoverageTables) {
+    selectSprite(1);
+    defineSprite(0x40002, 0xFFFFFFFF, "");
+    selectSprite(2);
+    defineSprite(0x30002, 0xFFFFFFFF, "compSPOT");
+    EXPECT_TRUE(drawsCoverageDisc(spriteSlots[1]));
+    EXPECT_FALSE(drawsCoverageDisc(spriteSlots[2]));
+    copySprite(1, 2);
+    ASSERT_TRUE(hasImages(spriteSlots[2]));
+    EXPECT_TRUE(drawsCoverageDisc(spriteSlots[2]));
+}
+
 TEST_F(SpriteTableTest, ImagesAreAllocatedOnlyForFamiliesThatDrawThem) {
     selectSprite(1);
     defineSprite(0x10000, 0xFF7FC8FF, "");
