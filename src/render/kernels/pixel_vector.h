@@ -21,7 +21,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define LUMI_HAVE_AVX2_PATH 1
 #endif
@@ -245,19 +245,35 @@ inline Pixels loadPixels(const std::uint32_t* p) { return _mm256_loadu_si256(rei
 
 inline void storePixels(std::uint32_t* p, Pixels v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-// Pixel positions below count (1..7) as an element mask.
-inline __m256i firstPixels(int count) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+// Up to four pixels into a half register (the others 0), and back: whole
+// for four, else as sse2 takes a few. No masked moves: they are slow on
+// some processors that have AVX2.
+inline __m128i loadHalf(const std::uint32_t* p, int count) {
+    return count == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : sse2::loadFewPixels(p, count);
+}
+
+inline void storeHalf(std::uint32_t* p, __m128i v, int count) {
+    if (count == 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        sse2::storeFewPixels(p, v, count);
 }
 
 // The first count (1..7) pixels only; the others load as 0 and are neither
 // read nor written in memory.
 inline Pixels loadFewPixels(const std::uint32_t* p, int count) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), firstPixels(count));
+    if (count <= 4) return _mm256_inserti128_si256(_mm256_setzero_si256(), loadHalf(p, count), 0);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                   loadHalf(p + 4, count - 4), 1);
 }
 
 inline void storeFewPixels(std::uint32_t* p, Pixels v, int count) {
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), firstPixels(count), v);
+    if (count <= 4) {
+        storeHalf(p, _mm256_castsi256_si128(v), count);
+        return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+    storeHalf(p + 4, _mm256_extracti128_si256(v, 1), count - 4);
 }
 
 inline Channels widen(Pixels p) {
