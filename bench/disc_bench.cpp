@@ -32,6 +32,7 @@ struct RingPlacement {
 // What the projection and the image dispatcher leave for one disc sprite.
 void placeDisc(const RingPlacement& at, int outer, int inner) {
     RasterState& rs = rasterState;
+    clipToViewport(rs);
     rs.outerQuarterRadius = outer;
     rs.innerQuarterRadius = inner;
     rs.coreQuarterRadius = 0;
@@ -79,7 +80,7 @@ void BM_HeadRings(benchmark::State& state) {
     for (auto _ : state) {
         for (const RingPlacement& at : rings) {
             placeDisc(at, outer, inner);
-            kernel();
+            kernel(rasterState);
         }
         benchmark::ClobberMemory();
     }
@@ -93,7 +94,7 @@ void BM_LargestDisc(benchmark::State& state) {
     DiscFrame frame;
     for (auto _ : state) {
         placeDisc({frameW / 2, frameH / 2}, maxCoverageQuarterRadius, 0);
-        drawDiscAdd();
+        drawDiscAdd(rasterState);
         benchmark::ClobberMemory();
     }
     state.counters["pixels/s"] =

@@ -3,11 +3,13 @@
 // worker, every frame presented to the window surface), at three screen
 // sizes. Beside each figure the floor measured in the same run: one clear
 // plus one copy of a frame buffer of that size, the least any frame costs.
+// BM_Scene draws on one thread; BM_SceneThreads/WIDTH/HEIGHT/N on N.
 // The headless clock is manual, so the frame-rate meter sees no work and
 // the picture stays at full resolution. Counters:
 //   ms_per_frame   wall time per frame, frames 301..600
 //   floor_ms       one fillPixels and one memcpy of the frame
-//   peak_rss_MB    the process's peak resident memory so far
+//   peak_rss_MB    the process's peak resident memory so far, taken before
+//                  the floor is measured
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,6 +23,7 @@
 #include "host/host_main.h"
 #include "host/input_state.h"
 #include "platform/headless/headless.h"
+#include "render/band_workers.h"
 #include "scene/overlays.h"
 #include "scene/scene_program.h"
 #include "scene/scene_setup.h"
@@ -70,9 +73,11 @@ double peakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_Scene(benchmark::State& state) {
+// Runs the animation with `threads` render threads.
+void runScene(benchmark::State& state, int threads) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    renderThreads = threads;
     double msPerFrame = 0.0;
     for (auto _ : state) {
         headless::reset();
@@ -94,15 +99,31 @@ void BM_Scene(benchmark::State& state) {
     }
     framePacer = paceFrame;
     fixedRandomSeed = -1;
+    renderThreads = 0;
     state.counters["ms_per_frame"] = msPerFrame;
-    state.counters["floor_ms"] = floorMilliseconds(width, height);
+    // Before the floor's own two frame-sized buffers exist, and with the
+    // window surface gone before they do, so that they never raise the
+    // peak a later benchmark reports.
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    headless::reset();
+    state.counters["floor_ms"] = floorMilliseconds(width, height);
 }
+
+void BM_Scene(benchmark::State& state) { runScene(state, 1); }
+
+void BM_SceneThreads(benchmark::State& state) { runScene(state, static_cast<int>(state.range(2))); }
 
 BENCHMARK(BM_Scene)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Args({3840, 2160})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_SceneThreads)
+    ->ArgsProduct({{1920}, {1080}, {1, 2, 3, 4}})
+    ->ArgsProduct({{3840}, {2160}, {1, 2, 3, 4}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

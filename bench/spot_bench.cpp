@@ -27,6 +27,8 @@
 
 #include "framebuffer/frame_buffer.h"
 #include "host/fatal_error.h"
+#include "render/draw_commands.h"
+#include "render/kernels/spot_kernels.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
@@ -100,6 +102,7 @@ void defineSpotSprites() {
     defineSprite(makeSpriteKind(Spot, BlendMultiply), workload().multiplyColour, "SPOT02");
     rasterState.screenCentreX = viewportWidth / 2;
     rasterState.screenCentreY = viewportHeight / 2;
+    clipToViewport(rasterState);
 }
 
 // What projectSprite hands the spot dispatcher, for a sprite at screen
@@ -122,12 +125,28 @@ void SpotKernels(benchmark::State& state) {
     const std::size_t pixels = static_cast<std::size_t>(frameWidth) * frameHeight;
     for (auto _ : state) {
         fillPixels(framePixels, pixels, 0xFF000000u);
+        beginDrawCommands();
         for (const SpotPlacement& s : w.spots) drawLibrarySpot(add, s, w.tints[s.tint]);
         drawLibrarySpot(multiply, w.multiplySpot, noTint);
         drawLibrarySpot(add, w.largeAddSpot, w.tints[w.largeAddSpot.tint]);
+        assignCommandsToBands(viewportHeight, 1);
+        drawBandCommands(0, 0, viewportMaxY);
         benchmark::ClobberMemory();
     }
     state.counters["meanLevel"] = meanLevel(framePixels, pixels);
+}
+
+// The spot workload on one pixel path: 0 portable, 1 SSE2, 2 AVX2
+// (SpotKernels uses the fastest the processor has).
+void SpotKernelsOnPath(benchmark::State& state) {
+    const auto path = static_cast<PixelPath>(state.range(0));
+    if (!pixelPathAvailable(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    useSpotPixelPath(path);
+    SpotKernels(state);
+    useFastestSpotPixelPath();
 }
 
 // The sprite's 511 x 511 picture put back together from its quadrants.
@@ -294,6 +313,7 @@ void Pixman(benchmark::State& state) {
 }
 
 BENCHMARK(SpotKernels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SpotKernelsOnPath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Sdl2Blitter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Pixman)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

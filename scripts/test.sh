@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and runs every test:
 #   1. the optimised build: unit, integration and end-to-end (Xvfb) tests
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: unit and integration tests
-#   3. ThreadSanitizer: the threaded host tests
+#   3. ThreadSanitizer: the threaded host tests and the banded renderer
 #   4. the Windows build (mingw-w64): unit and integration tests, a pinned
 #      frame and end-to-end tests of lumivortex.scr, under Wine
 set -euo pipefail
@@ -25,9 +25,9 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== thread sanitizer"
 ./scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" \
-  -DLUMI_SANITIZE=thread -DLUMI_BUILD_BENCH=OFF -- test_host
+  -DLUMI_SANITIZE=thread -DLUMI_BUILD_BENCH=OFF -- test_host test_bands
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L host
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L 'host|bands'
 
 echo "== Windows build under Wine"
 ./scripts/build-windows.sh -DLUMI_X11PROBE="$PWD/build/release/tools/x11probe/x11probe" -- all

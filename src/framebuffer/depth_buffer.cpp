@@ -35,4 +35,10 @@ void clearDepthBuffer() {
         fillDepth(static_cast<std::size_t>(row) * width + static_cast<std::size_t>(viewportLeft), columns);
 }
 
+void clearDepthRows(int first, int last) {
+    if (depthBuffer == nullptr) return;
+    for (int y = first; y <= last; ++y)
+        fillDepth(static_cast<std::size_t>(rowOffsets[y]), static_cast<std::size_t>(viewportWidth));
+}
+
 }  // namespace lumivortex

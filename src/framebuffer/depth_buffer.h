@@ -21,5 +21,7 @@ inline constexpr std::int32_t depthClearValue = 0x1F1F1F1F;
 // margins) to depthClearValue. At half resolution only the half-size part
 // is reset, which is exactly what the half-size row table addresses.
 void clearDepthBuffer();
+// The same for viewport rows first..last only (one band of the frame).
+void clearDepthRows(int first, int last);
 
 }  // namespace lumivortex

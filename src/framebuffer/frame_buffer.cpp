@@ -135,12 +135,30 @@ void clearFrame(int left, int top) {
 int needsClear() { return (fadeAmount == 0 || viewportChanged) ? 1 : 0; }
 
 void prepareFrame() {
-    if (viewportChanged) {
-        if (framePixels != nullptr) fillPixels(framePixels, framePixelCount(), clearColour);
-        presentRegion(0, 0, frameWidth, frameHeight);
-        viewportChanged = 0;
-    }
+    showViewportChange();
     clearFrame(viewportLeft, viewportTop);
+}
+
+void showViewportChange() {
+    if (!viewportChanged) return;
+    if (framePixels != nullptr) fillPixels(framePixels, framePixelCount(), clearColour);
+    presentRegion(0, 0, frameWidth, frameHeight);
+    viewportChanged = 0;
+}
+
+void clearMarginRows() {
+    if (framePixels == nullptr || viewportLeft != 0 || viewportTop == 0) return;
+    const auto width = static_cast<std::size_t>(frameWidth);
+    const auto marginPixels = width * static_cast<std::size_t>(viewportTop);
+    fillPixels(framePixels, marginPixels, backgroundColour);
+    fillPixels(framePixels + width * static_cast<std::size_t>(frameHeight - viewportTop), marginPixels,
+               backgroundColour);
+}
+
+void clearViewportRows(int first, int last) {
+    if (framePixels == nullptr) return;
+    for (int y = first; y <= last; ++y)
+        fillPixels(framePixels + rowOffsets[y], static_cast<std::size_t>(viewportWidth), backgroundColour);
 }
 
 int presentFrame() {

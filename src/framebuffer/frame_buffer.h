@@ -58,6 +58,13 @@ int needsClear();
 // First step of a frame: after a viewport change the whole buffer is filled
 // with clearColour and shown at once; then the viewport is cleared.
 void prepareFrame();
+// prepareFrame in parts, for a frame cleared band by band: the viewport
+// change (buffer filled with clearColour and shown), the part of the clear
+// outside the viewport rows (with no side margin the whole buffer is
+// cleared, top and bottom margins included), and viewport rows first..last.
+void showViewportChange();
+void clearMarginRows();
+void clearViewportRows(int first, int last);
 // Copies the viewport to the window; returns 1.
 int presentFrame();
 // Copies (x, y)-(frameWidth - x, frameHeight - y) to the window; y -1 = x.

@@ -1,7 +1,7 @@
 // Render target start-up and release. The half-resolution release is the
 // one place that gives up the frame buffer, so both operations go through
-// it; the depth buffer is sized for the full frame and serves the half
-// frame from its first part.
+// it; the depth buffer is sized for the full frame at start-up (whenever it
+// is allocated) and serves the half frame from its first part.
 #include "framebuffer/render_target.h"
 
 #include <cstdint>
@@ -15,6 +15,9 @@ namespace lumivortex {
 
 namespace {
 
+// Pixels of the frame the target was started with; 0 = no target.
+std::size_t targetPixels = 0;
+
 void releaseDepthBuffer() {
     globalBlockFree(depthBuffer);
     depthBuffer = nullptr;
@@ -26,10 +29,15 @@ void releaseDepthBuffer() {
 void initRenderTarget() {
     releaseDepthBuffer();
     releaseHalfResolution();
-    depthBufferSize = static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
-    depthBuffer = static_cast<std::int32_t*>(globalBlockAlloc(depthBufferSize * sizeof(std::int32_t), 0));
+    targetPixels = static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
     recreateFrameBuffer();
     buildRowTable(1);
+}
+
+void requireDepthBuffer() {
+    if (depthBuffer != nullptr || targetPixels == 0) return;
+    depthBufferSize = targetPixels;
+    depthBuffer = static_cast<std::int32_t*>(globalBlockAlloc(depthBufferSize * sizeof(std::int32_t), 0));
 }
 
 void resizeRenderTarget(int width, int height) {
@@ -37,15 +45,18 @@ void resizeRenderTarget(int width, int height) {
     if (width == frameWidth && height == frameHeight) return;
     const int left = viewportLeft, top = viewportTop;
     const int keepFullScreen = fullScreen;  // the window keeps its style
+    const bool depthTested = depthBuffer != nullptr;  // its sprites are still defined
     setFrameSize(width, height);
     fullScreen = keepFullScreen;
     setViewportMargins(left, top);
     initRenderTarget();
+    if (depthTested) requireDepthBuffer();
 }
 
 void shutdownRenderTarget() {
     releaseDepthBuffer();
     releaseHalfResolution();
+    targetPixels = 0;
 }
 
 }  // namespace lumivortex

@@ -15,11 +15,11 @@ int fadeAmount = 0;
 
 namespace {
 
-// Applies fade(pixel) to every viewport pixel.
+// Applies fade(pixel) to every pixel of viewport rows first..last.
 template <class Fade>
-void fadeViewport(Fade fade) {
+void fadeViewport(Fade fade, int first, int last) {
     if (framePixels == nullptr) return;
-    for (int y = 0; y < viewportHeight; ++y) {
+    for (int y = first; y <= last; ++y) {
         std::uint32_t* row = framePixels + rowOffsets[y];
         for (int x = 0; x < viewportWidth; ++x) row[x] = fade(row[x]);
     }
@@ -39,21 +39,23 @@ std::uint32_t subtractChannels(std::uint32_t pixel, int n) {
 
 }  // namespace
 
-void fadeFrame() {
+void fadeFrame() { fadeRows(0, viewportHeight - 1); }
+
+void fadeRows(int first, int last) {
     if (fadeAmount == 0) return;
     if (fadeAmount == fadeToBackground) {
         const std::uint32_t background = backgroundColour;
         if (background == 0) {
             // Halving towards black: one shift, the mask drops the bit each
             // channel shifts into its neighbour and the alpha byte.
-            fadeViewport([](std::uint32_t p) { return (p >> 1) & 0x7F7F7Fu; });
+            fadeViewport([](std::uint32_t p) { return (p >> 1) & 0x7F7F7Fu; }, first, last);
         } else {
-            fadeViewport([background](std::uint32_t p) { return lerpColour(p, background, 127); });
+            fadeViewport([background](std::uint32_t p) { return lerpColour(p, background, 127); }, first, last);
         }
         return;
     }
     const int n = std::clamp(fadeAmount, -256, 256);
-    fadeViewport([n](std::uint32_t p) { return subtractChannels(p, n); });
+    fadeViewport([n](std::uint32_t p) { return subtractChannels(p, n); }, first, last);
 }
 
 }  // namespace lumivortex

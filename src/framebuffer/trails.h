@@ -17,5 +17,7 @@ inline constexpr int fadeToBackground = 1001;
 
 // Fades every viewport pixel by fadeAmount.
 void fadeFrame();
+// The same for viewport rows first..last only (one band of the frame).
+void fadeRows(int first, int last);
 
 }  // namespace lumivortex

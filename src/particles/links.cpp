@@ -69,7 +69,8 @@ void pairForce(ParticleSystem* system, std::uint32_t a, std::uint32_t b) {
 void applyLink(ParticleSystem* system, std::uint32_t record) {
     assert(record < system->linkCount);
     const Link link = system->links[record];
-    if (!linksPairs(link.type) || link.paramSet < 0 || !linkStaysInside(link, system->count)) return;
+    const bool knownSet = link.paramSet >= 0 && static_cast<std::uint32_t>(link.paramSet) < system->linkParamCount;
+    if (!linksPairs(link.type) || !knownSet || !linkStaysInside(link, system->count)) return;
     loadedParams = system->linkParams[link.paramSet];
     forEachLinkPair(link, [system](std::int64_t a, std::int64_t b) {
         pairForce(system, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));

@@ -34,9 +34,8 @@ struct LinkParams {
 
 // Applies the pair force of record `record` (below linkCount) to every pair
 // of its topology. A record whose pairs would leave the system's particles,
-// or whose walk is undefined (see linkStaysInside), or whose paramSet is
-// negative, is skipped as a whole. paramSet must name an existing set: the
-// parameter table carries no length to check it against.
+// or whose walk is undefined (see linkStaysInside), or whose paramSet lies
+// outside 0..linkParamCount - 1, is skipped as a whole.
 void applyLink(ParticleSystem* system, std::uint32_t record);
 
 // The force between particles a and b (both below count) with the parameter

@@ -71,6 +71,7 @@ struct ParticleSystem {
     Particle* particles = nullptr;  // `count` particles, 16-byte aligned (alignedAlloc)
     Link* links = nullptr;          // owned by the system: allocate with alignedAlloc
     LinkParams* linkParams = nullptr;  // likewise
+    std::uint32_t linkParamCount = 0;  // sets in `linkParams`; records naming others are skipped
     std::int32_t initialised = 0;   // set by initParticles; nothing reads it
     std::int32_t linkCountdown = 0;  // steps until the next link evaluation
 };

@@ -7,6 +7,9 @@
 #include "framebuffer/render_target.h"
 #include "particles/draw_list.h"
 #include "particles/particle_system.h"
+#include "render/band_workers.h"
+#include "render/draw_commands.h"
+#include "render/kernels/depth_ball_kernels.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
 
@@ -15,15 +18,18 @@ namespace lumivortex {
 namespace {
 constexpr std::uint32_t defaultSpriteColour = 0xFF7FC8FFu;
 
-// Sprites outlive a release; a disc without images that was defined before
-// it draws from the coverage tables, which the release freed.
-bool coverageDiscsExist() {
+// Sprites outlive a release; one defined before it may need what the
+// release freed: a disc without images the coverage tables, a depth-tested
+// ball the depth buffer.
+template <class Predicate>
+bool anySprite(Predicate needs) {
     for (const Sprite* sprite : spriteSlots) {
-        if (sprite != nullptr && spriteFamily(sprite->kind) == Disc && sprite->quadrants[QuadUpLeft] == nullptr)
-            return true;
+        if (sprite != nullptr && needs(*sprite)) return true;
     }
     return false;
 }
+
+bool isDepthBall(const Sprite& sprite) { return sprite.unclippedKernel == drawDepthBall; }
 }  // namespace
 
 void initialiseParticleLibrary() {
@@ -34,11 +40,14 @@ void initialiseParticleLibrary() {
     buildOffsetScaleTable();
     selectSprite(0);
     defineSprite(makeSpriteKind(SinglePixel, BlendDefault), defaultSpriteColour, "");
-    if (coverageDiscsExist()) buildCoverageTables();
+    if (anySprite([](const Sprite& sprite) { return drawsCoverageDisc(&sprite); })) prepareCoverageTables();
     initRenderTarget();
+    if (anySprite(isDepthBall)) requireDepthBuffer();
 }
 
 void releaseParticleLibrary() {
+    stopBandWorkers();
+    releaseDrawCommands();
     shutdownRenderTarget();
     releaseOffsetScaleTable();
     releaseSphereTable();

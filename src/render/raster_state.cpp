@@ -12,12 +12,17 @@ namespace lumivortex {
 RasterState rasterState{};
 std::int32_t minPixelRadius = 0;
 
-void setupClip() {
-    RasterState& rs = rasterState;
+void clipToViewport(RasterState& rs) {
+    rs.clipTop = 0;
+    rs.clipBottom = viewportMaxY;
+    rs.clipRight = viewportMaxX;
+}
+
+void setupClip(RasterState& rs) {
     rs.left = std::max(rs.left, 0);
-    rs.right = std::min(rs.right, static_cast<std::int32_t>(viewportMaxX));
-    rs.top = std::max(rs.top, 0);
-    rs.bottom = std::min(rs.bottom, static_cast<std::int32_t>(viewportMaxY));
+    rs.right = std::min(rs.right, rs.clipRight);
+    rs.top = std::max(rs.top, rs.clipTop);
+    rs.bottom = std::min(rs.bottom, rs.clipBottom);
 
     const std::int32_t above = rs.centreY - rs.top;
     const std::int32_t below = rs.bottom - rs.centreY;
@@ -54,10 +59,9 @@ void setupClip() {
     rs.pixelY = rs.firstRow;
 }
 
-void plotPixel() {
-    const RasterState& rs = rasterState;
+void plotPixel(RasterState& rs) {
     // The dispatcher has checked both coordinates against the viewport.
-    assert(rs.pixelX >= 0 && rs.pixelX <= viewportMaxX && rs.pixelY >= 0 && rs.pixelY <= viewportMaxY);
+    assert(rs.pixelX >= 0 && rs.pixelX <= rs.clipRight && rs.pixelY >= rs.clipTop && rs.pixelY <= rs.clipBottom);
     const std::uint32_t colour =
         rs.intensity == 255 ? rs.tintColour : lerpColour(0xFF000000u, rs.tintColour, rs.intensity);
     framePixels[rowOffsets[rs.pixelY] + rs.pixelX] = colour;

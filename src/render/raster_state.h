@@ -1,23 +1,31 @@
-// The one record through which projection, dispatch and every pixel kernel
+// The record through which projection, dispatch and every pixel kernel
 // exchange the values of the sprite being drawn. renderFrame writes the
 // screen centre, tint and alpha; projectSprite the radii, intensity and
 // colour; a dispatcher the centre, square and image pointers; setupClip the
 // visible extent; the kernels keep their walk state here. Nothing is reset
 // between sprites: every field a kernel reads is written for that sprite
-// first. Worker thread only.
+// first.
+//
+// The projection fills the worker's rasterState; a dispatcher then records
+// a copy of it as a draw command (draw_commands.h). Every band of the frame
+// replays the commands on its own copy, with the clip limits narrowed to
+// the band's rows, so a kernel receives its state and never touches another
+// thread's.
 #pragma once
 
 #include <cstdint>
 
 #include "math/colour.h"
+#include "render/kernels/coverage_cursor.h"
 #include "render/sprite_tables.h"
 
 namespace lumivortex {
 
 struct Sprite;
 
-struct RasterState {
-    // Per particle: renderFrame, then the projection and dispatchers.
+// What renderFrame, the projection and a dispatcher give one sprite: all a
+// kernel needs to draw it, and all a draw command keeps of it.
+struct RasterInputs {
     std::uint32_t tintColour;           // particle colour, 0x00FFFFFF = no tint
     std::int32_t alpha;                 // 0..255 opacity
     std::int32_t intensity;             // 0..255 depth-fade brightness
@@ -42,6 +50,9 @@ struct RasterState {
     std::uint32_t* quadUR;
     std::uint32_t* quadDL;
     std::uint32_t* quadDR;
+};
+
+struct RasterState : RasterInputs {
     // setupClip.
     std::int32_t rowsUp;                // visible rows above / below the centre row
     std::int32_t rowsDown;
@@ -71,12 +82,25 @@ struct RasterState {
     std::int32_t* depthRowUp;           // the same in depthBuffer
     std::int32_t* depthRowDown;
     std::uint32_t solidColour;          // premixed colour of the alpha-mode kernels
+    CoverageCursor outerCursor;         // disc kernels: the outer circle and, for a
+    CoverageCursor innerCursor;         // ring, the inner and core circles
+    CoverageCursor coreCursor;
+    // Clip limits: the viewport rows and last column a kernel may write
+    // (0..viewportMaxY and viewportMaxX for the whole viewport, a band's
+    // rows while a band is drawn).
+    std::int32_t clipTop;
+    std::int32_t clipBottom;
+    std::int32_t clipRight;
     // Per frame: the screen centre (viewportWidth / 2, viewportHeight / 2).
     std::int32_t screenCentreX;
     std::int32_t screenCentreY;
 };
 
+// The state the projection and dispatchers fill, worker thread only.
 extern RasterState rasterState;
+
+// Limits a kernel to the whole viewport.
+void clipToViewport(RasterState& rs);
 
 // Smallest pixelRadius a drawn sprite gets; 0 = no minimum.
 extern std::int32_t minPixelRadius;
@@ -90,52 +114,54 @@ constexpr std::uint32_t scaleChannels(std::uint32_t c, std::int32_t k) {
 }
 
 // c itself at full intensity, else its channels times intensity >> 8.
-inline std::uint32_t applyIntensity(std::uint32_t c) {
-    return rasterState.intensity == 255 ? c : scaleChannels(c, rasterState.intensity);
+inline std::uint32_t applyIntensity(const RasterState& rs, std::uint32_t c) {
+    return rs.intensity == 255 ? c : scaleChannels(c, rs.intensity);
 }
 
-inline std::uint32_t applyTint(std::uint32_t c) {
-    return rasterState.tintColour == noTint ? c : modulateColour(c, rasterState.tintColour);
+inline std::uint32_t applyTint(const RasterState& rs, std::uint32_t c) {
+    return rs.tintColour == noTint ? c : modulateColour(c, rs.tintColour);
 }
 
 // Tinted, faded and covered source colour of the add and subtract blends.
-inline std::uint32_t additiveSource(std::uint32_t c) {
-    c = applyIntensity(applyTint(c));
-    return rasterState.coverage == 255 ? c : scaleChannels(c, rasterState.coverage);
+inline std::uint32_t additiveSource(const RasterState& rs, std::uint32_t c) {
+    c = applyIntensity(rs, applyTint(rs, c));
+    return rs.coverage == 255 ? c : scaleChannels(c, rs.coverage);
 }
 
-inline void blendAddPixel(std::uint32_t* p, std::uint32_t c) { *p = addColour(*p, additiveSource(c)); }
+inline void blendAddPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
+    *p = addColour(*p, additiveSource(rs, c));
+}
 
-inline void blendSubtractPixel(std::uint32_t* p, std::uint32_t c) {
-    *p = subtractColour(*p, additiveSource(c));
+inline void blendSubtractPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
+    *p = subtractColour(*p, additiveSource(rs, c));
 }
 
 // Intensity and coverage pull the colour towards white, which multiplies by
 // (almost) nothing.
-inline void blendMultiplyPixel(std::uint32_t* p, std::uint32_t c) {
-    c = applyTint(c);
-    if (rasterState.intensity != 255) c = lerpColour(noTint, c, rasterState.intensity);
-    if (rasterState.coverage != 255) c = lerpColour(noTint, c, rasterState.coverage);
+inline void blendMultiplyPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
+    c = applyTint(rs, c);
+    if (rs.intensity != 255) c = lerpColour(noTint, c, rs.intensity);
+    if (rs.coverage != 255) c = lerpColour(noTint, c, rs.coverage);
     *p = modulateColour(*p, c);
 }
 
-inline void blendAlphaPixel(std::uint32_t* p, std::uint32_t c) {
-    if (rasterState.alpha != 255) c = lerpColour(*p, c, rasterState.alpha);
-    c = applyTint(c);
-    if (rasterState.intensity != 255) c = lerpColour(0xFF000000u, c, rasterState.intensity);
-    *p = rasterState.coverage == 255 ? c : lerpColour(*p, c, rasterState.coverage);
+inline void blendAlphaPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
+    if (rs.alpha != 255) c = lerpColour(*p, c, rs.alpha);
+    c = applyTint(rs, c);
+    if (rs.intensity != 255) c = lerpColour(0xFF000000u, c, rs.intensity);
+    *p = rs.coverage == 255 ? c : lerpColour(*p, c, rs.coverage);
 }
 
-// Clamps the square to the viewport and derives the visible extent on each
-// side of the centre; every clipped kernel calls it first.
-void setupClip();
+// Clamps the square to the clip limits and derives the visible extent on
+// each side of the centre; every clipped kernel calls it first.
+void setupClip(RasterState& rs);
 
 // The single-pixel kernel: writes tintColour, faded by intensity, at
 // (pixelX, pixelY) of the viewport.
-void plotPixel();
+void plotPixel(RasterState& rs);
 
 // Projects one sprite of the current draw-list entry at view-space (x, y, z)
-// and draws it. Returns non-zero when the particle is nearer than nearLimit
+// and records it for drawing. Returns non-zero when the particle is nearer than nearLimit
 // and the depth-sorted frame should stop drawing, else 0.
 int projectSprite(const Sprite* sprite, double x, double y, double z);
 

@@ -1,11 +1,16 @@
 // renderFrame. The frame-buffer steps run in a fixed order around the
-// particle loop: a new frame size asked for by the window, resolution switch, clear (when needed), fade, depth reset,
-// particles, expansion, draw hook, presentation. The particle loop walks the
-// draw list far to near; each entry draws its sprite and the sprites chained
-// to it, and the first entry nearer than nearLimit ends the loop, since every
-// later entry is nearer still.
+// particle loop: a new frame size asked for by the window, resolution
+// switch, clear (when needed), fade, depth reset, particles, expansion,
+// draw hook, presentation. The particle loop walks the
+// draw list far to near; each entry projects its sprite and the sprites
+// chained to it into draw commands, and the first entry nearer than
+// nearLimit ends the loop, since every later entry is nearer still. The
+// clear, fade, depth reset and commands then run band by band: within a band
+// in exactly that order, and no two bands share a pixel, so the picture is
+// the same for every band layout.
 #include "render/render_pipeline.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -18,6 +23,8 @@
 #include "host/frame_size_request.h"
 #include "particles/draw_list.h"
 #include "particles/particle_system.h"
+#include "render/band_workers.h"
+#include "render/draw_commands.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_projection.h"
@@ -27,6 +34,39 @@ namespace lumivortex {
 namespace {
 
 void drawNothing() {}
+
+// Bands per render thread when the height is chosen: more bands than
+// threads let a thread that drew a light band take another.
+constexpr int bandsPerThread = 4;
+
+// What the bands of the current frame do, set by the worker before they run.
+struct BandPlan {
+    int height;
+    int count;
+    bool clear;
+};
+BandPlan plan{};
+
+BandPlan planBands(bool clear) {
+    const int rows = std::max(viewportHeight, 1);
+    int height = renderBandHeight.load();
+    if (height <= 0) {
+        const int threads = renderThreadCount();
+        height = threads == 1 ? rows : (rows + threads * bandsPerThread - 1) / (threads * bandsPerThread);
+    }
+    height = std::clamp(height, 1, rows);
+    return {height, (rows + height - 1) / height, clear};
+}
+
+// One band: its rows' clear (or fade), depth reset and sprites.
+void drawBand(int band) {
+    const int first = band * plan.height;
+    const int last = std::min(first + plan.height, viewportHeight) - 1;
+    if (plan.clear) clearViewportRows(first, last);
+    fadeRows(first, last);
+    clearDepthRows(first, last);
+    drawBandCommands(band, first, last);
+}
 
 // Copies the age-curve settings of the system whose entries follow.
 void useAgeCurveOf(int systemIndex) {
@@ -54,7 +94,7 @@ int drawSpriteChain(const DrawEntry& entry) {
     return result;
 }
 
-void drawParticles() {
+void projectParticles() {
     int system = -1;
     for (unsigned k = 0; k < static_cast<unsigned>(drawCount); ++k) {
         selectDrawEntry(static_cast<int>(k));
@@ -79,17 +119,29 @@ void followFrameSizeRequest() {
 }  // namespace
 
 DrawHook drawHook = drawNothing;
+std::atomic<int> renderBandHeight{0};
+
+void drawFrameBands(bool clear) {
+    plan = planBands(clear);
+    assignCommandsToBands(plan.height, plan.count);
+    runBands(plan.count, drawBand);
+}
 
 void renderFrame() {
     followFrameSizeRequest();
     buildDrawList(depthSort);
     updateHalfResolution();
-    if (needsClear()) prepareFrame();
-    fadeFrame();
-    clearDepthBuffer();
+    const bool clear = needsClear() != 0;
+    if (clear) {
+        showViewportChange();
+        clearMarginRows();
+    }
     rasterState.screenCentreX = viewportWidth / 2;
     rasterState.screenCentreY = viewportHeight / 2;
-    drawParticles();
+    clipToViewport(rasterState);
+    beginDrawCommands();
+    projectParticles();
+    drawFrameBands(clear);
     upscaleHalfResolution();
     drawHook();
     presentFrame();

@@ -9,11 +9,13 @@
 #include <new>
 
 #include "host/fatal_error.h"
+#include "framebuffer/render_target.h"
 #include "host/memory.h"
 #include "render/kernels/depth_ball_kernels.h"
 #include "render/kernels/disc_kernels.h"
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
+#include "render/sampled_quadrants.h"
 #include "render/raster_state.h"
 #include "render/sprite_images.h"
 #include "render/sprite_tables.h"
@@ -71,9 +73,11 @@ constexpr Sprite defaultSprite{
     .nextSprite = endOfSpriteChain,
     .clippedKernel = linkDrawError,
     .unclippedKernel = linkDrawError,
+    .sampledQuadrants = nullptr,
 };
 
 void releaseQuadrants(Sprite* sprite) {
+    releaseSampledQuadrants(sprite);
     for (std::uint32_t*& quadrant : sprite->quadrants) {
         if (quadrant != nullptr) alignedFree(quadrant);
         quadrant = nullptr;
@@ -136,6 +140,7 @@ void defineSprite(std::uint32_t kind, std::uint32_t colour, std::string_view nam
     } else if (hasName) {
         loadImageQuadrants(currentSprite, name);
     }
+    resampleQuadrants(currentSprite);
 }
 
 int allocateQuadrants(std::uint32_t kind, std::uint32_t colour, bool hasName) {
@@ -166,8 +171,9 @@ void selectKernels() {
     if (const KernelPair* pair = kernelsFor(family, blendMode(sprite->kind), hasImages)) {
         sprite->unclippedKernel = pair->unclipped;
         sprite->clippedKernel = pair->clipped;
+        if (pair == &depthBallKernels) requireDepthBuffer();
     }
-    if (family == Disc && !hasImages) buildCoverageTables();
+    if (drawsCoverageDisc(sprite)) prepareCoverageTables();
 }
 
 void copySprite(int source, int destination) {
@@ -179,8 +185,10 @@ void copySprite(int source, int destination) {
     const Sprite* from = spriteSlots[source];
     std::uint32_t* ownQuadrants[4];
     std::memcpy(ownQuadrants, target->quadrants, sizeof ownQuadrants);
+    std::uint32_t* ownSamples = target->sampledQuadrants;
     *target = *from;
     std::memcpy(target->quadrants, ownQuadrants, sizeof ownQuadrants);
+    target->sampledQuadrants = ownSamples;
     selectSprite(source);
     for (int q = 0; q < 4; ++q) {
         // A source without images has no pixels to give: the destination
@@ -189,7 +197,13 @@ void copySprite(int source, int destination) {
         const std::uint32_t* pixels = from->quadrants[q];
         if (to != nullptr && pixels != nullptr && to != pixels) std::memcpy(to, pixels, quadrantBytes);
     }
+    resampleQuadrants(target);
     selectSprite(destination);
+}
+
+bool drawsCoverageDisc(const Sprite* sprite) {
+    const SpriteKernel kernel = sprite->unclippedKernel;
+    return std::ranges::any_of(coverageDiscKernels, [kernel](const KernelPair& pair) { return pair.unclipped == kernel; });
 }
 
 bool kernelsReadImages(const Sprite* sprite) {
@@ -199,6 +213,6 @@ bool kernelsReadImages(const Sprite* sprite) {
            drawsWith(depthBallKernels);
 }
 
-void linkDrawError() { fatalError("PFX: LinkDraw Error"); }
+void linkDrawError(RasterState&) { fatalError("PFX: LinkDraw Error"); }
 
 }  // namespace lumivortex

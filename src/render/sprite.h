@@ -14,8 +14,10 @@
 
 namespace lumivortex {
 
-// A pixel kernel: everything it needs is in rasterState.
-using SpriteKernel = void (*)();
+struct RasterState;
+
+// A pixel kernel: everything it needs is in the raster state it receives.
+using SpriteKernel = void (*)(RasterState&);
 
 // Kind = family in the high 16 bits, blend mode in the low 16 bits.
 enum SpriteFamily : std::uint32_t {
@@ -65,6 +67,7 @@ struct Sprite {
     std::int32_t nextSprite;          // sprite drawn next for the particle, -9 = none
     SpriteKernel clippedKernel;       // square crosses the viewport edge
     SpriteKernel unclippedKernel;     // square wholly inside the viewport
+    std::uint32_t* sampledQuadrants = nullptr;  // small spans' texels of a Spot sprite (owned; sampled_quadrants.h)
 };
 
 inline constexpr int spriteSlotCount = 512;
@@ -97,7 +100,11 @@ void copySprite(int source, int destination);
 // image disc, depth ball). A sprite copied into a slot without images
 // carries such kernels until it is redefined.
 bool kernelsReadImages(const Sprite* sprite);
+// True for a sprite drawn by the coverage-disc kernels (an imageless Disc
+// sprite, or a copy of one that kept its kernels).
+bool drawsCoverageDisc(const Sprite* sprite);
 // Kernel of sprites that were never given one: fatal "PFX: LinkDraw Error".
-[[noreturn]] void linkDrawError();
+// Raised on the worker, before the sprite is recorded for drawing.
+[[noreturn]] void linkDrawError(RasterState&);
 
 }  // namespace lumivortex

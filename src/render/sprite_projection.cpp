@@ -2,7 +2,8 @@
 // give intensity and alpha; perspective gives the radii in quarter and whole
 // pixels; a dispatcher by family places the square on screen, rejects it
 // when it misses the viewport and calls the sprite's clipped or unclipped
-// kernel. Everything is handed on through rasterState.
+// kernel, which is recorded as a draw command with a copy of rasterState
+// and drawn when the frame's bands are.
 #include "render/sprite_projection.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include "framebuffer/frame_buffer.h"
 #include "math/projection.h"
 #include "particles/draw_list.h"
+#include "render/draw_commands.h"
+#include "render/kernels/disc_kernels.h"
+#include "render/sampled_quadrants.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
@@ -100,7 +104,7 @@ bool placeSquare(const Sprite* sprite, double sx, double sy) {
     if (rs.top > viewportMaxY || rs.left > viewportMaxX || rs.bottom < 0 || rs.right < 0) return false;
     // A sprite copied into a slot without images and drawn before it was
     // redefined: its kernels would read missing images.
-    if (sprite->quadrants[QuadUpLeft] == nullptr && kernelsReadImages(sprite)) linkDrawError();
+    if (sprite->quadrants[QuadUpLeft] == nullptr && kernelsReadImages(sprite)) linkDrawError(rs);
     rs.scaleRow = offsetScaleRow(rs.spanRadius);
     rs.quadUL = sprite->quadrants[QuadUpLeft];
     rs.quadUR = sprite->quadrants[QuadUpRight];
@@ -109,10 +113,19 @@ bool placeSquare(const Sprite* sprite, double sx, double sy) {
     return true;
 }
 
-void callKernel(const Sprite* sprite) {
+// A sprite that was never given kernels fails here, on the worker, rather
+// than in whichever thread draws its band.
+void failUnlessDrawable(SpriteKernel kernel) {
+    if (kernel == linkDrawError) linkDrawError(rasterState);
+}
+
+void recordKernel(const Sprite* sprite) {
     const RasterState& rs = rasterState;
     const bool inside = rs.top >= 0 && rs.left >= 0 && rs.bottom <= viewportMaxY && rs.right <= viewportMaxX;
-    (inside ? sprite->unclippedKernel : sprite->clippedKernel)();
+    failUnlessDrawable(inside ? sprite->unclippedKernel : sprite->clippedKernel);
+    if (drawsCoverageDisc(sprite)) requireDiscTables(rs);
+    recordDrawCommand(rs, sprite->unclippedKernel, sprite->clippedKernel, std::max(rs.top, 0),
+                      std::min(rs.bottom, static_cast<std::int32_t>(viewportMaxY)), inside);
 }
 
 }  // namespace
@@ -199,12 +212,22 @@ void dispatchImageKernel(const Sprite* sprite, double sx, double sy, double sz) 
     rs.tinyBall = rs.pixelRadius == 2;
     rs.centreDepth = truncHeld(sz - 0.5);
     if (!placeSquare(sprite, sx, sy)) return;
-    callKernel(sprite);
+    recordKernel(sprite);
 }
 
 void dispatchSpotKernel(const Sprite* sprite, double sx, double sy) {
     if (!placeSquare(sprite, sx, sy)) return;
-    callKernel(sprite);
+    RasterState& rs = rasterState;
+    std::uint32_t* sampled[4];
+    if (sampledQuadrantsFor(sprite, rs.spanRadius, sampled)) {
+        // The same texels, side by side: read with the identity scale row.
+        rs.scaleRow = offsetScaleRow(offsetScaleSide - 1);
+        rs.quadUL = sampled[QuadUpLeft];
+        rs.quadUR = sampled[QuadUpRight];
+        rs.quadDL = sampled[QuadDownLeft];
+        rs.quadDR = sampled[QuadDownRight];
+    }
+    recordKernel(sprite);
 }
 
 void dispatchPixelKernel(const Sprite* sprite, double sx, double sy) {
@@ -218,7 +241,8 @@ void dispatchPixelKernel(const Sprite* sprite, double sx, double sy) {
         return;
     }
     rs.tintColour = rs.tintColour == noTint ? sprite->colour : modulateColour(sprite->colour, rs.tintColour);
-    sprite->unclippedKernel();
+    failUnlessDrawable(sprite->unclippedKernel);
+    recordDrawCommand(rs, sprite->unclippedKernel, sprite->unclippedKernel, rs.pixelY, rs.pixelY, true);
 }
 
 }  // namespace lumivortex

@@ -79,7 +79,7 @@ void buildOffsetScaleTable() {
     }
     for (int r = 1; r < offsetScaleSide; ++r) {
         std::int32_t* row = offsetScaleTable + r * offsetScaleSide;
-        for (int j = 0; j <= r; ++j) row[j] = 4 * static_cast<std::int32_t>(255.0 * j / r + 0.5);
+        for (int j = 0; j <= r; ++j) row[j] = offsetScale(r, j);
     }
 }
 
@@ -102,21 +102,24 @@ void buildSphereTable() {
     }
 }
 
-void buildCoverageTables() {
-    if (coverageTablesBuilt) return;
+void prepareCoverageTables() {
     coverageTables[0] = &zeroCoverage;
     coverageTables[1] = &unitCoverage;
-    // Quarter radius a = 4n + k: table n, lane k.
-    for (int a = 8; a < 4 * coverageTableCount; ++a) {
-        const int n = a >> 2;
-        const int k = a & 3;
-        if (k == 0) {
-            coverageTables[n] = static_cast<std::uint32_t*>(
-                alignedAlloc16(sizeof(std::uint32_t) * static_cast<std::size_t>(n) * n, fillUndefined));
-        }
-        fillCoverageLane(coverageTables[n], n, k, n - (3 - k) * 0.25 - 0.4999);
-    }
     coverageTablesBuilt = true;
+}
+
+void requireCoverageTable(int n) {
+    assert(coverageTablesBuilt && n >= 0 && n < coverageTableCount);
+    if (coverageTables[n] != nullptr) return;
+    coverageTables[n] =
+        static_cast<std::uint32_t*>(alignedAlloc16(sizeof(std::uint32_t) * static_cast<std::size_t>(n) * n, fillUndefined));
+    // Quarter radius 4n + k: lane k.
+    for (int k = 0; k < 4; ++k) fillCoverageLane(coverageTables[n], n, k, n - (3 - k) * 0.25 - 0.4999);
+}
+
+void buildCoverageTables() {
+    prepareCoverageTables();
+    for (int n = 2; n < coverageTableCount; ++n) requireCoverageTable(n);
 }
 
 void releaseOffsetScaleTable() { freeTable(offsetScaleTable); }
@@ -124,9 +127,7 @@ void releaseOffsetScaleTable() { freeTable(offsetScaleTable); }
 void releaseSphereTable() { freeTable(sphereTable); }
 
 void releaseCoverageTables() {
-    if (coverageTablesBuilt) {
-        for (int n = 2; n < coverageTableCount; ++n) freeTable(coverageTables[n]);
-    }
+    for (int n = 2; n < coverageTableCount; ++n) freeTable(coverageTables[n]);
     coverageTables[0] = nullptr;
     coverageTables[1] = nullptr;
     coverageTablesBuilt = false;

@@ -5,8 +5,10 @@
 // - sphereTable: height and rim softness of a ball at image resolution;
 // - coverageTables: antialiased disc coverage for every quarter-pixel radius.
 // initialiseParticleLibrary builds the first two; the coverage tables are
-// built on the first definition of an imageless Disc sprite. All three are
-// released by releaseParticleLibrary.
+// made ready on the first definition of an imageless Disc sprite and each
+// is then built when a disc of its size is first drawn (most sizes never
+// are, and all of them take some 22 MB). All three are released by
+// releaseParticleLibrary.
 #pragma once
 
 #include <cassert>
@@ -19,6 +21,11 @@ namespace lumivortex {
 // and entries with j > r are 0. Null until built.
 inline constexpr int offsetScaleSide = 256;
 extern std::int32_t* offsetScaleTable;
+
+// Entry [r][j] of offsetScaleTable, computed (for j <= r).
+constexpr std::int32_t offsetScale(int r, int j) {
+    return r == 0 ? 0 : 4 * static_cast<std::int32_t>(255.0 * j / r + 0.5);
+}
 
 // Row r of offsetScaleTable (the kernels' scaleRow for spanRadius r); r is
 // not checked in release builds.
@@ -53,11 +60,18 @@ inline const SphereEntry* sphereRow(int i) {
 // byte (q - 1) & 3.
 inline constexpr int coverageTableCount = 256;
 extern std::uint32_t* coverageTables[coverageTableCount];
+// The coverage tables are ready: tables 0 and 1 exist, the others are built
+// on demand by requireCoverageTable.
 extern bool coverageTablesBuilt;
 
 void buildOffsetScaleTable();
 void buildSphereTable();
-// Does nothing when the tables are already built.
+// Makes the coverage tables ready (nothing more when they are).
+void prepareCoverageTables();
+// Builds table n (all four radii) unless it exists; the tables are ready.
+// Called by the thread that records the frame, never while bands draw.
+void requireCoverageTable(int n);
+// Makes the tables ready and builds every one of them.
 void buildCoverageTables();
 
 // Free the tables (null / not built afterwards); harmless when not built.

@@ -197,6 +197,7 @@ protected:
         s->links = copyTable(links);
         s->linkParams = copyTable(params);
         s->linkCount = static_cast<std::uint32_t>(links.size());
+        s->linkParamCount = static_cast<std::uint32_t>(params.size());
         return s;
     }
 
@@ -352,10 +353,19 @@ TEST_F(LinkTest, EdgeRecordsApplyAsSpecified) {
     }
 }
 
-TEST_F(LinkTest, NegativeParameterSetIsSkipped) {
-    ParticleSystem* s = linkedSystem(0, 2, {{linkSinglePair, 0, 1, 0, 0, -1}}, {standard});
-    applyLink(s, 0);
-    EXPECT_TRUE(atRest(s));
+// Two parameter sets: only 0 and 1 name one. The table lies in a block of
+// exactly two sets, so a read past it is caught under AddressSanitizer.
+TEST_F(LinkTest, ParameterSetOutsideTheTableIsSkipped) {
+    const struct {
+        std::int32_t paramSet;
+        bool applied;
+    } cases[] = {{-1, false}, {0, true}, {1, true}, {2, false}, {3, false}, {INT32_MAX, false}, {INT32_MIN, false}};
+    for (const auto& c : cases) {
+        ParticleSystem* s = linkedSystem(0, 2, {{linkSinglePair, 0, 1, 0, 0, c.paramSet}}, {standard, standard});
+        applyLink(s, 0);
+        EXPECT_EQ(atRest(s), !c.applied) << "paramSet " << c.paramSet;
+        deleteSystem(0);
+    }
 }
 
 // Particles 0 and 1 are 1 apart: inside r0 of set 0 (repelled), between r0

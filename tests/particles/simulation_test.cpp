@@ -275,6 +275,7 @@ void linkedSystemWithoutParticles() {
     currentSystem->links = static_cast<Link*>(alignedAlloc16(sizeof(Link), fillZero));
     currentSystem->linkParams = static_cast<LinkParams*>(alignedAlloc16(sizeof(LinkParams), fillZero));
     currentSystem->linkCount = 1;
+    currentSystem->linkParamCount = 1;
 }
 
 TEST_F(ParticleTest, DueLinksWithoutParticlesAreFatal) {

@@ -173,7 +173,7 @@ protected:
     }
 
     // The dispatcher's choice of kernel.
-    static void drawPlaced() { (insideViewport() ? drawDepthBall : drawDepthBallClipped)(); }
+    static void drawPlaced() { (insideViewport() ? drawDepthBall : drawDepthBallClipped)(rasterState); }
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::int32_t> depths;
@@ -187,7 +187,7 @@ protected:
 TEST_F(DepthBallTest, Radius50BallOverAClearedBufferTakesItsWeightFromItsHeight) {
     resizeFrame(120, 110);
     placeBall(60, 55, 50, 1000);
-    drawDepthBall();
+    drawDepthBall(rasterState);
 
     EXPECT_EQ(pixel(60, 55), patternTexel(QuadUpLeft, 0, 0));  // w 399: the texel itself, top byte too
     EXPECT_EQ(depthAt(60, 55), 1000 - 399);
@@ -216,7 +216,7 @@ TEST_F(DepthBallTest, Radius50BallOverAClearedBufferTakesItsWeightFromItsHeight)
 
 TEST_F(DepthBallTest, Radius1BallBlendsItsSinglePixelWithWeight7) {
     placeBall(5, 7, 1, -40);
-    drawDepthBall();
+    drawDepthBall(rasterState);
     EXPECT_EQ(pixel(5, 7), lerpColour(background, patternTexel(QuadUpLeft, 0, 0), 224));
     EXPECT_EQ(depthAt(5, 7), -47);
     for (const auto& [x, y] : {std::pair{4, 7}, std::pair{6, 7}, std::pair{5, 6}, std::pair{5, 8}}) {
@@ -245,7 +245,7 @@ TEST_F(DepthBallTest, ThreeByThreeBallUsesFloor777AndNoDivisor) {
         resizeFrame(16, 16);
         std::fill(depths.begin(), depths.end(), c.stored);
         placeBall(8, 8, 2, 300);
-        drawDepthBall();
+        drawDepthBall(rasterState);
         const auto shaded = [&c](std::uint32_t texelColour) {
             return c.armWeight == 256 ? texelColour : lerpColour(background, texelColour, c.armWeight);
         };
@@ -280,13 +280,13 @@ TEST_F(DepthBallTest, SecondBallShowsOnlyWhereItIsInFrontOfTheFirst) {
         resizeFrame(64, 48);
         fillPattern();
         placeBall(32, 24, 20, 500);
-        drawDepthBall();
+        drawDepthBall(rasterState);
         const std::vector<std::uint32_t> firstPixels = pixels;
         const std::vector<std::int32_t> firstDepths = depths;
 
         for (auto* q : quads) std::fill_n(q, quadrantSide * quadrantSide, 0xFFFFFFFFu);
         placeBall(32, 24, 20, 500 + c.depthStep);
-        drawDepthBall();
+        drawDepthBall(rasterState);
 
         if (c.centreShows) {
             EXPECT_EQ(pixel(32, 24), lerpColour(patternTexel(QuadUpLeft, 0, 0), 0xFFFFFFFFu, 32));
@@ -307,7 +307,7 @@ TEST_F(DepthBallTest, SecondBallShowsOnlyWhereItIsInFrontOfTheFirst) {
 TEST_F(DepthBallTest, BallLeftOfTheViewportDrawsItsRightHalfFromOffset5) {
     resizeFrame(64, 40);
     placeBall(25, 20, 10, 0);
-    drawDepthBall();
+    drawDepthBall(rasterState);
     const std::vector<std::uint32_t> wholePixels = pixels;
     const std::vector<std::int32_t> wholeDepths = depths;
     ASSERT_NE(wholePixels[rowOffsets[20] + 30], background);
@@ -364,7 +364,7 @@ TEST_F(DepthBallTest, WriteDepthPixelBlendsByOpacityThenTintsThenFades) {
         rasterState.depthDivisor = c.divisor;
         std::uint32_t p = 0x00204060u;
         std::int32_t z = c.stored;
-        writeDepthPixel(&p, &z, 0xFFA0C0E0u);
+        writeDepthPixel(rasterState, &p, &z, 0xFFA0C0E0u);
         EXPECT_EQ(p, c.expected);
         EXPECT_EQ(z, c.expected == 0x00204060u ? c.stored : 100);
     }
@@ -410,7 +410,7 @@ protected:
         pixels = pixelsBefore;
         depths = depthsBefore;
         rasterState = input;
-        (clipped ? drawDepthBallClipped : drawDepthBall)();
+        (clipped ? drawDepthBallClipped : drawDepthBall)(rasterState);
         ASSERT_EQ(pixels, expected.pixels) << "run " << run << " clipped " << clipped << " centre (" << input.centreX
                                            << ", " << input.centreY << ") radius " << input.pixelRadius
                                            << " viewport " << viewportWidth << " x " << viewportHeight;
@@ -466,12 +466,12 @@ TEST_F(DepthBallRandomTest, ClippedAndUnclippedAgreeInsideTheViewport) {
         const std::vector<std::uint32_t> pixelsBefore = pixels;
         const std::vector<std::int32_t> depthsBefore = depths;
         const RasterState input = rasterState;
-        drawDepthBall();
+        drawDepthBall(rasterState);
         const Drawn unclipped{pixels, depths};
         pixels = pixelsBefore;
         depths = depthsBefore;
         rasterState = input;
-        drawDepthBallClipped();
+        drawDepthBallClipped(rasterState);
         ASSERT_EQ(pixels, unclipped.pixels) << "run " << run;
         ASSERT_EQ(depths, unclipped.depths) << "run " << run;
     }

@@ -202,38 +202,27 @@ TEST_F(DiscKernelTest, CursorSelectsTableAndLaneOfTheQuarterRadius) {
     // there is no table: such radii read the last lane of the last table.
     const Case cases[] = {{1, 1, 0},      {4, 1, 3},      {5, 2, 0},      {8, 2, 3},     {10, 3, 1},
                           {1017, 255, 0}, {1020, 255, 3}, {1021, 255, 3}, {4000, 255, 3}};
-    struct Selector {
-        void (*select)(std::int32_t);
-        const CoverageCursor* cursor;
-    };
-    const Selector selectors[] = {{selectOuterCoverage, &outerCursor},
-                                  {selectInnerCoverage, &innerCursor},
-                                  {selectCoreCoverage, &coreCursor}};
-    for (const Selector& s : selectors) {
-        for (const Case& c : cases) {
-            s.select(c.q);
-            const CoverageCursor& cur = *s.cursor;
-            SCOPED_TRACE(c.q);
-            EXPECT_EQ(cur.size, c.size);
-            EXPECT_EQ(cur.lane, c.lane);
-            EXPECT_EQ(cur.shift, 8 * c.lane);
-            EXPECT_EQ(cur.laneMask, 0xFFu << (8 * c.lane));
-            EXPECT_EQ(cur.stride, 4 * c.size);
-            EXPECT_EQ(cur.table, coverageTables[c.size]);
-        }
+    for (const Case& c : cases) {
+        CoverageCursor cur{};
+        selectCoverage(cur, c.q);
+        SCOPED_TRACE(c.q);
+        EXPECT_EQ(cur.size, c.size);
+        EXPECT_EQ(cur.lane, c.lane);
+        EXPECT_EQ(cur.shift, 8 * c.lane);
+        EXPECT_EQ(cur.laneMask, 0xFFu << (8 * c.lane));
+        EXPECT_EQ(cur.stride, 4 * c.size);
+        EXPECT_EQ(cur.table, coverageTables[c.size]);
     }
-    selectOuterCoverage(10);
-    EXPECT_EQ(outerCursor.laneMask, 0x0000FF00u);
-    EXPECT_EQ(outerCursor.stride, 12);
 }
 
 TEST_F(DiscKernelTest, CursorSkipsRowsOnlyWithinItsTable) {
-    selectOuterCoverage(10);
-    skipCoverageRows(outerCursor, 2);
-    EXPECT_EQ(outerCursor.table, coverageTables[3] + 6);
-    selectOuterCoverage(10);
-    skipCoverageRows(outerCursor, 3);  // past the last row: the table no longer applies
-    EXPECT_EQ(outerCursor.table, coverageTables[3]);
+    CoverageCursor cursor{};
+    selectCoverage(cursor, 10);
+    skipCoverageRows(cursor, 2);
+    EXPECT_EQ(cursor.table, coverageTables[3] + 6);
+    selectCoverage(cursor, 10);
+    skipCoverageRows(cursor, 3);  // past the last row: the table no longer applies
+    EXPECT_EQ(cursor.table, coverageTables[3]);
 }
 
 // ---------------------------------------------------------------------------
@@ -491,8 +480,8 @@ TEST_F(DiscKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
         const bool clipped = !insideViewport() || chance(20);
 
         const RasterState input = rasterState;
-        const DrawOutcome expected = drawOutcome(pixels, [&] { referenceDisc(mode, clipped); });
-        discKernel(mode, clipped)();
+        const DrawOutcome expected = drawOutcome(pixels, [&](RasterState&) { referenceDisc(mode, clipped); });
+        discKernel(mode, clipped)(rasterState);
 
         ASSERT_EQ(pixels, expected.frame) << "run " << run << " " << modeName(mode) << (clipped ? " clipped" : "")
                                           << " radii " << outer << "/" << inner << "/" << core << " centre "

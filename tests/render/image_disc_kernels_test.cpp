@@ -202,7 +202,7 @@ protected:
     std::vector<std::uint32_t> drawn(SpriteKernel kernel) { return drawOutcome(pixels, kernel).frame; }
 
     std::vector<std::uint32_t> drawnByReference(KernelMode mode, bool clipped) {
-        return drawOutcome(pixels, [&] { referenceImageDisc(mode, clipped); }).frame;
+        return drawOutcome(pixels, [&](RasterState&) { referenceImageDisc(mode, clipped); }).frame;
     }
 
     static std::uint32_t at(const std::vector<std::uint32_t>& frame, int x, int y) { return frame[rowOffsets[y] + x]; }
@@ -433,7 +433,7 @@ TEST_F(ImageDiscKernelTest, KernelsMatchTheReferenceWalkOnRandomSprites) {
                          << "x" << h);
             const std::vector<std::uint32_t> expected = drawnByReference(mode, clipped);
             const RasterState input = rasterState;
-            imageDiscKernel(mode, clipped)();
+            imageDiscKernel(mode, clipped)(rasterState);
             ASSERT_EQ(pixels, expected);
             // What the kernels leave behind: the combined intensity.
             EXPECT_EQ(rasterState.intensity, mode == KernelMode::Alpha ? intensity : alpha * intensity / 255);

@@ -66,6 +66,7 @@ private:
 // What a dispatcher writes for a square of spanRadius around the centre.
 inline void placeSquare(int centreX, int centreY, int spanRadius) {
     RasterState& rs = rasterState;
+    clipToViewport(rs);
     rs.spanRadius = spanRadius;
     rs.centreX = centreX;
     rs.centreY = centreY;
@@ -98,7 +99,7 @@ inline bool insideViewport() {
 inline void referenceLimits(bool clipped) {
     RasterState& rs = rasterState;
     if (clipped) {
-        setupClip();
+        setupClip(rasterState);
         return;
     }
     const int r = rs.spanRadius;
@@ -120,7 +121,7 @@ template <class Draw>
 DrawOutcome drawOutcome(std::vector<std::uint32_t>& pixels, Draw draw) {
     const std::vector<std::uint32_t> before = pixels;
     const RasterState input = rasterState;
-    draw();
+    draw(rasterState);
     DrawOutcome outcome{std::exchange(pixels, before), rasterState};
     framePixels = pixels.data();
     rasterState = input;

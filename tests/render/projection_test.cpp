@@ -8,6 +8,7 @@
 #include "framebuffer/frame_buffer.h"
 #include "math/projection.h"
 #include "particles/draw_list.h"
+#include "render/draw_commands.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_projection.h"
@@ -24,14 +25,14 @@ struct KernelSpy {
 };
 KernelSpy spy;
 
-void spyUnclipped() {
+void spyUnclipped(RasterState& rs) {
     ++spy.unclippedCalls;
-    spy.seen = rasterState;
+    spy.seen = rs;
 }
-void spyClipped() {
+void spyClipped(RasterState& rs) {
     ++spy.clippedCalls;
-    setupClip();
-    spy.seen = rasterState;
+    setupClip(rs);
+    spy.seen = rs;
 }
 
 class ProjectionTest : public ::testing::Test {
@@ -72,12 +73,17 @@ protected:
     }
 
     // Projects `sprite` for `entry` with full tint and alpha, as the render
-    // loop starts each sprite.
+    // loop starts each sprite, and draws what it recorded in one band.
     int project(double x, double y, double z, std::uint32_t tint = noTint, int alpha = 255) {
         rasterState.tintColour = tint;
         rasterState.alpha = alpha;
         entry.position = {x, y, z};
-        return projectSprite(&sprite, x, y, z);
+        clipToViewport(rasterState);
+        beginDrawCommands();
+        const int result = projectSprite(&sprite, x, y, z);
+        assignCommandsToBands(viewportHeight, 1);
+        drawBandCommands(0, 0, viewportMaxY);
+        return result;
     }
 
     std::vector<std::uint32_t> pixels;
@@ -375,6 +381,7 @@ TEST_F(ProjectionTest, SetupClipDerivesTheVisiblePartOfTheSquare) {
     };
     for (const ClipCase& c : cases) {
         RasterState& rs = rasterState;
+        clipToViewport(rs);
         rs.centreX = c.centreX;
         rs.centreY = c.centreY;
         rs.spanRadius = c.span;
@@ -382,7 +389,7 @@ TEST_F(ProjectionTest, SetupClipDerivesTheVisiblePartOfTheSquare) {
         rs.right = c.centreX + c.span;
         rs.top = c.centreY - c.span;
         rs.bottom = c.centreY + c.span;
-        setupClip();
+        setupClip(rasterState);
         EXPECT_EQ(rs.rowsUp, c.rowsUp) << c.what;
         EXPECT_EQ(rs.rowsDown, c.rowsDown) << c.what;
         EXPECT_EQ(rs.colsLeftBytes, c.colsLeftBytes) << c.what;

@@ -33,6 +33,7 @@ protected:
 TEST_F(RenderTargetTest, DepthBufferStartsAtZeroAndResetsBehindEveryBall) {
     setFrameSize(1920, 1080);
     initRenderTarget();
+    requireDepthBuffer();
     ASSERT_NE(depthBuffer, nullptr);
     ASSERT_NE(framePixels, nullptr);
     const std::size_t pixels = 1920u * 1080u;
@@ -46,6 +47,7 @@ TEST_F(RenderTargetTest, DepthBufferStartsAtZeroAndResetsBehindEveryBall) {
 TEST_F(RenderTargetTest, ResetLeavesTheMarginsUntouched) {
     setFrameSize(240, 180);
     initRenderTarget();
+    requireDepthBuffer();
     setViewportMargins(10, 10);
     clearDepthBuffer();
     for (int row = 0; row < 180; ++row) {
@@ -59,6 +61,7 @@ TEST_F(RenderTargetTest, ResetLeavesTheMarginsUntouched) {
 TEST_F(RenderTargetTest, AtHalfResolutionOnlyTheHalfSizePartIsReset) {
     setFrameSize(64, 48);
     initRenderTarget();
+    requireDepthBuffer();
     halfResRequested = 1;
     updateHalfResolution();
     clearDepthBuffer();
@@ -79,6 +82,7 @@ TEST_F(RenderTargetTest, RestartAfterShutdownGivesAWorkingTarget) {
     EXPECT_EQ(halfBuffer, nullptr);
 
     initRenderTarget();
+    requireDepthBuffer();
     ASSERT_NE(depthBuffer, nullptr);
     ASSERT_NE(framePixels, nullptr);
     EXPECT_EQ(depthBufferSize, 64u * 48u);
@@ -86,6 +90,8 @@ TEST_F(RenderTargetTest, RestartAfterShutdownGivesAWorkingTarget) {
     EXPECT_EQ(countDepth(depthClearValue, 0, 64 * 48), 64 * 48);
     // Initialising again without a shutdown starts from scratch as well.
     initRenderTarget();
+    EXPECT_EQ(depthBuffer, nullptr);
+    requireDepthBuffer();
     EXPECT_EQ(countDepth(0, 0, 64 * 48), 64 * 48);
 }
 
@@ -111,6 +117,7 @@ TEST_F(RenderTargetTest, ResizeBetweenFramesMakesEverythingAnewForTheNewSize) {
         halfResRequested = c.halfActive ? 1 : 0;
         setFrameSize(c.width, c.height);
         initRenderTarget();
+        requireDepthBuffer();  // depth-tested sprites are defined
         setViewportMargins(c.margin, -1);
         updateHalfResolution();  // a frame in progress (half state installed) ...
         upscaleHalfResolution();  // ... and done, as at every frame boundary
@@ -147,6 +154,7 @@ TEST_F(RenderTargetTest, ResizeBetweenFramesMakesEverythingAnewForTheNewSize) {
 TEST_F(RenderTargetTest, ResizeToTheCurrentSizeKeepsTheBuffers) {
     setFrameSize(320, 200);
     initRenderTarget();
+    requireDepthBuffer();
     std::uint32_t* pixels = framePixels;
     std::int32_t* depth = depthBuffer;
     prepareFrame();  // the viewport change is shown
@@ -154,6 +162,28 @@ TEST_F(RenderTargetTest, ResizeToTheCurrentSizeKeepsTheBuffers) {
     EXPECT_EQ(framePixels, pixels);
     EXPECT_EQ(depthBuffer, depth);
     EXPECT_EQ(viewportChanged, 0);
+}
+
+TEST_F(RenderTargetTest, DepthBufferIsMadeOnlyWhenRequiredAtTheStartedSize) {
+    requireDepthBuffer();  // no target started: nothing to size it by
+    EXPECT_EQ(depthBuffer, nullptr);
+
+    setFrameSize(64, 48);
+    initRenderTarget();
+    EXPECT_EQ(depthBuffer, nullptr);
+    clearDepthBuffer();  // a frame without depth-tested sprites
+    halfResRequested = 1;
+    updateHalfResolution();
+    requireDepthBuffer();  // at half resolution, still for the whole frame
+    ASSERT_NE(depthBuffer, nullptr);
+    EXPECT_EQ(depthBufferSize, 64u * 48u);
+    EXPECT_EQ(countDepth(0, 0, 64 * 48), 64 * 48);
+    clearDepthBuffer();
+    const std::int32_t* first = depthBuffer;
+    requireDepthBuffer();  // kept, with its values
+    EXPECT_EQ(depthBuffer, first);
+    EXPECT_EQ(countDepth(depthClearValue, 0, 32 * 24), 32 * 24);
+    upscaleHalfResolution();
 }
 
 }  // namespace

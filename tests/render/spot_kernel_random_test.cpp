@@ -1,10 +1,14 @@
 // The fast spot kernels against the plain reference walk on random sprites:
 // random frames, texels (end markers at random places, opaque white, stray
 // top bytes), tints, opacities, radii and positions across the viewport
-// edges. Every frame pixel and the state the kernels leave must agree.
+// edges. Every frame pixel and the state the kernels leave must agree. Then
+// every pixel-vector path against the portable one on the same kind of
+// sprites, also clipped to a band of rows as the banded renderer draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "spot_kernel_fixture.h"
@@ -27,22 +31,29 @@ protected:
         useFrame(pixels, w, h, 0u);
         for (auto& p : pixels) p = anyColour();
     }
+
+    // A random sprite of `mode` placed across the viewport edges; returns
+    // whether the clipped kernel draws it.
+    bool placeRandomSprite(KernelMode mode, int& r) {
+        resizeFrame(uniform(16, 48), uniform(16, 40));
+        r = chance(70) ? uniform(0, 12) : uniform(13, 60);
+        fillSampledTexels(quads, r, [&] { return randomTexel(mode); });
+        // Centres up to r pixels beyond each edge: the square still overlaps.
+        placeSprite(uniform(-r, viewportMaxX + r), uniform(-r, viewportMaxY + r), r);
+        setColours(randomTint(), anyColour(), randomWeight(), randomWeight());
+        return !insideViewport() || chance(20);
+    }
 };
 
 TEST_F(SpotKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
     for (int run = 0; run < 4000; ++run) {
         const KernelMode mode = allModes[run % 4];
-        resizeFrame(uniform(16, 48), uniform(16, 40));
-        const int r = chance(70) ? uniform(0, 12) : uniform(13, 60);
-        fillSampledTexels(quads, r, [&] { return randomTexel(mode); });
-        // Centres up to r pixels beyond each edge: the square still overlaps.
-        placeSprite(uniform(-r, viewportMaxX + r), uniform(-r, viewportMaxY + r), r);
-        setColours(randomTint(), anyColour(), randomWeight(), randomWeight());
-        const bool clipped = !insideViewport() || chance(20);
+        int r = 0;
+        const bool clipped = placeRandomSprite(mode, r);
 
         const RasterState input = rasterState;
-        const DrawOutcome expected = drawOutcome(pixels, [&] { referenceSpot(mode, clipped); });
-        spotKernel(mode, clipped)();
+        const DrawOutcome expected = drawOutcome(pixels, [&](RasterState&) { referenceSpot(mode, clipped); });
+        spotKernel(mode, clipped)(rasterState);
 
         ASSERT_EQ(pixels, expected.frame) << "run " << run << " mode " << modeName(mode) << " clipped " << clipped
                                           << " centre (" << input.centreX << ", " << input.centreY << ") R " << r
@@ -53,6 +64,45 @@ TEST_F(SpotKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
         }
     }
 }
+
+class SpotPixelPathTest : public SpotKernelRandomTest, public ::testing::WithParamInterface<PixelPath> {
+protected:
+    void TearDown() override {
+        useFastestSpotPixelPath();
+        SpotKernelRandomTest::TearDown();
+    }
+};
+
+TEST_P(SpotPixelPathTest, DrawsWhatThePortablePathDraws) {
+    if (!pixelPathAvailable(GetParam())) GTEST_SKIP() << "this build or processor lacks the path";
+    for (int run = 0; run < 4000; ++run) {
+        const KernelMode mode = allModes[run % 4];
+        int r = 0;
+        bool clipped = placeRandomSprite(mode, r);
+        if (chance(30)) {
+            // One band of rows, as a band of the frame clips a sprite it shares.
+            RasterState& rs = rasterState;
+            rs.clipTop = uniform(std::max(rs.top, 0), std::min(rs.bottom, viewportMaxY));
+            rs.clipBottom = uniform(rs.clipTop, std::min(rs.bottom, viewportMaxY));
+            clipped = true;
+        }
+        const RasterState input = rasterState;
+        useSpotPixelPath(PixelPath::Portable);
+        const DrawOutcome expected = drawOutcome(pixels, spotKernel(mode, clipped));
+        useSpotPixelPath(GetParam());
+        spotKernel(mode, clipped)(rasterState);
+        ASSERT_EQ(pixels, expected.frame) << "run " << run << " mode " << modeName(mode) << " clipped " << clipped
+                                          << " centre (" << input.centreX << ", " << input.centreY << ") R " << r
+                                          << " rows " << input.clipTop << ".." << input.clipBottom;
+        ASSERT_EQ(rasterState.intensity, expected.state.intensity) << "run " << run;
+    }
+}
+
+std::string pathName(const ::testing::TestParamInfo<PixelPath>& path) {
+    return path.param == PixelPath::Sse2 ? "sse2" : "avx2";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpotPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2), pathName);
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -34,7 +34,7 @@ TEST_F(SpotKernelFixtureTest, FiveByFiveSquareSamplesEachPixelFromItsQuadrant) {
     placeSprite(10, 8, 2);
     setColours(noTint, 0, 255, 255);
     ASSERT_EQ(rasterState.scaleRow[1], 512);
-    drawSpotAdd();
+    drawSpotAdd(rasterState);
 
     const int sample[] = {0, 128, 255};
     for (int y = 0; y < height; ++y) {
@@ -54,7 +54,7 @@ TEST_F(SpotKernelFixtureTest, SpanRadiusZeroDrawsTheCentreFromUpLeftTexelZero) {
     nameAllTexels();
     placeSprite(5, 5, 0);
     setColours(noTint, 0, 255, 255);
-    drawSpotAdd();
+    drawSpotAdd(rasterState);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             EXPECT_EQ(pixel(x, y), x == 5 && y == 5 ? namedTexel(0, 0, 0) : 0u) << "(" << x << ", " << y << ")";
@@ -77,7 +77,7 @@ TEST_F(SpotKernelFixtureTest, EndMarkerEndsOnlyItsQuadrantRow) {
         fillFrame(0x00808080);
         placeSprite(10, 10, r);
         setColours(noTint, 0, 255, 255);
-        spotKernel(mode, false)();
+        spotKernel(mode, false)(rasterState);
 
         const std::uint32_t inked =
             mode == KernelMode::Add ? addColour(0x808080, ink) : modulateColour(0x808080, ink);
@@ -115,7 +115,7 @@ TEST_P(SpotColourTest, PixelBecomesTheModesBlend) {
     fillFrame(c.background);
     placeSprite(4, 4, 0);
     setColours(c.tint, c.spriteColour, c.alpha, c.intensity);
-    spotKernel(c.mode, false)();
+    spotKernel(c.mode, false)(rasterState);
     EXPECT_EQ(pixel(4, 4), c.expected);
 }
 
@@ -170,11 +170,11 @@ TEST_F(SpotKernelFixtureTest, BrightnessIsKeptInIntensityAndSolidColourIsPremixe
     fillQuadrant(QuadUpLeft, 0x00101010);
     placeSprite(4, 4, 0);
     setColours(noTint, 0x00FF8040, 128, 200);
-    drawSpotAdd();
+    drawSpotAdd(rasterState);
     EXPECT_EQ(rasterState.intensity, 100);
 
     setColours(0xFF808080, 0x00FF8040, 128, 200);
-    drawSpotAlpha();
+    drawSpotAlpha(rasterState);
     EXPECT_EQ(rasterState.intensity, 200);  // alpha stays separate in this mode
     EXPECT_EQ(rasterState.solidColour, lerpColour(0xFF000000u, modulateColour(0x00FF8040, 0xFF808080), 200));
 }
@@ -200,7 +200,7 @@ TEST_P(SpotClipTest, DrawsExactlyTheVisiblePartOfTheSquare) {
     placeSprite(c.centreX, c.centreY, c.spanRadius);
     setColours(noTint, 0, 255, 255);
     ASSERT_FALSE(insideViewport());
-    drawSpotAddClipped();
+    drawSpotAddClipped(rasterState);
 
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

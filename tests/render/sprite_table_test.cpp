@@ -4,11 +4,15 @@
 
 #include <cstdint>
 
+#include "framebuffer/depth_buffer.h"
+#include "framebuffer/frame_buffer.h"
+#include "framebuffer/render_target.h"
 #include "render/kernels/depth_ball_kernels.h"
 #include "render/kernels/disc_kernels.h"
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
 #include "render/raster_state.h"
+#include "render/sampled_quadrants.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
 
@@ -67,8 +71,8 @@ TEST_F(SpriteTableTest, SelectingAnEmptySlotCreatesTheDefaultSprite) {
 
 TEST_F(SpriteTableTest, AnUndefinedSpriteEndsInTheLinkError) {
     selectSprite(7);
-    EXPECT_EXIT(currentSprite->unclippedKernel(), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
-    EXPECT_EXIT(currentSprite->clippedKernel(), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
+    EXPECT_EXIT(currentSprite->unclippedKernel(rasterState), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
+    EXPECT_EXIT(currentSprite->clippedKernel(rasterState), ::testing::ExitedWithCode(0), "PFX: LinkDraw Error");
 }
 
 TEST_F(SpriteTableTest, KernelsFollowFamilyAndMode) {
@@ -113,6 +117,81 @@ TEST_F(SpriteTableTest, KernelsFollowFamilyAndMode) {
         EXPECT_EQ(currentSprite->unclippedKernel, c.unclipped) << std::hex << c.kind << " " << c.name;
         EXPECT_EQ(currentSprite->clippedKernel, c.clipped) << std::hex << c.kind << " " << c.name;
     }
+}
+
+TEST_F(SpriteTableTest, OnlyADepthTestedSpriteMakesTheDepthBuffer) {
+    setFrameSize(64, 48);
+    initRenderTarget();
+    const struct {
+        std::uint32_t kind;
+        const char* name;
+    } others[] = {{0x10000, ""}, {0x30002, "compSPOT"}, {0x40002, ""}, {0x40001, "compBALL"}, {0x20002, ""}};
+    for (const auto& other : others) {
+        selectSprite(2);
+        defineSprite(other.kind, 0xFFFFFFFF, other.name);
+        EXPECT_EQ(depthBuffer, nullptr) << std::hex << other.kind;
+    }
+    defineSprite(0x20001, 0xFFFFFFFF, "");
+    EXPECT_NE(depthBuffer, nullptr);
+    EXPECT_EQ(depthBufferSize, 64u * 48u);
+    shutdownRenderTarget();
+}
+
+// Every texel a small span samples, in the compact copy the spot dispatcher
+// hands the kernels, equals the one it samples in the quadrant images; the
+// copy follows the images through definition and copying, and only Spot
+// sprites with images have one.
+TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesReadTheSameTexelsFromACompactCopy) {
+    const auto expectSamplesOfImages = [](const Sprite* sprite) {
+        for (int r = 0; r <= maxSampledSpan; ++r) {
+            std::uint32_t* sampled[4];
+            ASSERT_TRUE(sampledQuadrantsFor(sprite, r, sampled)) << r;
+            for (int q = 0; q < 4; ++q)
+                for (int dy = 0; dy <= r; ++dy)
+                    for (int dx = 0; dx <= r; ++dx)
+                        ASSERT_EQ(sampled[q][dy * quadrantSide + dx],
+                                  sprite->quadrants[q][offsetScale(r, dy) / 4 * quadrantSide + offsetScale(r, dx) / 4])
+                            << "span " << r << " quadrant " << q << " (" << dx << ", " << dy << ")";
+        }
+        std::uint32_t* none[4];
+        EXPECT_FALSE(sampledQuadrantsFor(sprite, maxSampledSpan + 1, none));
+    };
+    selectSprite(5);
+    defineSprite(0x30002, 0xFFFFFFFF, "compSPOT");
+    expectSamplesOfImages(currentSprite);
+
+    // Other images copied in: the copy follows them.
+    selectSprite(6);
+    defineSprite(0x30004, 0xFF808080, "compSPOT");
+    copySprite(6, 5);
+    expectSamplesOfImages(spriteSlots[5]);
+
+    std::uint32_t* sampled[4];
+    const struct {
+        std::uint32_t kind;
+        const char* name;
+    } without[] = {{0x10000, ""}, {0x40002, "compSPOT"}, {0x40002, ""}, {0x20001, "compBALL"}};
+    for (const auto& w : without) {
+        selectSprite(5);
+        defineSprite(w.kind, 0xFFFFFFFF, w.name);
+        EXPECT_FALSE(sampledQuadrantsFor(currentSprite, 3, sampled)) << std::hex << w.kind;
+        EXPECT_EQ(currentSprite->sampledQuadrants, nullptr) << std::hex << w.kind;
+    }
+}
+
+// The coverage tables are built size by size for the sprites that the
+// coverage-disc kernels draw, which a copy that kept those kernels is, even
+// in a slot with images.
+TEST_F(SpriteTableTest, ACopyOfAnImagelessDiscIsDrawnFromTheCoverageTables) {
+    selectSprite(1);
+    defineSprite(0x40002, 0xFFFFFFFF, "");
+    selectSprite(2);
+    defineSprite(0x30002, 0xFFFFFFFF, "compSPOT");
+    EXPECT_TRUE(drawsCoverageDisc(spriteSlots[1]));
+    EXPECT_FALSE(drawsCoverageDisc(spriteSlots[2]));
+    copySprite(1, 2);
+    ASSERT_TRUE(hasImages(spriteSlots[2]));
+    EXPECT_TRUE(drawsCoverageDisc(spriteSlots[2]));
 }
 
 TEST_F(SpriteTableTest, ImagesAreAllocatedOnlyForFamiliesThatDrawThem) {

@@ -2,7 +2,9 @@
 // disc coverage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "render/sprite_tables.h"
 
@@ -117,6 +119,24 @@ TEST_F(TablesTest, CoverageTablesAreBuiltOnceAndRebuiltAfterRelease) {
     buildCoverageTables();
     EXPECT_TRUE(coverageTablesBuilt);
     EXPECT_EQ(coverageTables[100][99 * 100 + 0], sample);
+}
+
+TEST_F(TablesTest, CoverageTablesAreBuiltOneSizeAtATimeWhenRequired) {
+    buildCoverageTables();
+    const std::vector<std::uint32_t> whole(coverageTables[100], coverageTables[100] + 100 * 100);
+    releaseCoverageTables();
+
+    prepareCoverageTables();
+    EXPECT_TRUE(coverageTablesBuilt);
+    EXPECT_NE(coverageTables[0], nullptr);
+    EXPECT_NE(coverageTables[1], nullptr);
+    for (int n = 2; n < coverageTableCount; ++n) ASSERT_EQ(coverageTables[n], nullptr) << n;
+    requireCoverageTable(100);
+    for (int n = 2; n < coverageTableCount; ++n) EXPECT_EQ(coverageTables[n] != nullptr, n == 100) << n;
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), coverageTables[100]));
+    std::uint32_t* first = coverageTables[100];
+    requireCoverageTable(100);
+    EXPECT_EQ(coverageTables[100], first);
 }
 
 }  // namespace

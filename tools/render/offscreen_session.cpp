@@ -22,6 +22,7 @@
 #include "host/frame_rate.h"
 #include "host/host_main.h"
 #include "platform/headless/headless.h"
+#include "render/band_workers.h"
 #include "png_file.h"
 #include "render_progress.h"
 #include "scene/scene_program.h"
@@ -111,6 +112,7 @@ int renderOffscreen(const RenderOptions& options, std::string& error) {
     else
         gallery::configureGallery(options.gallery);
     fixedRandomSeed = options.seed;
+    renderThreads = options.threads;
     framePacer = pace;
 
     char program[] = "lumivortex";

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "gallery/gallery.h"
+#include "render/band_workers.h"
 
 namespace lumivortex::render_tool {
 
@@ -65,6 +66,8 @@ std::optional<RenderOptions> parseRenderOptions(int argc, const char* const* arg
             ok = parseSize(value, options.width, options.height);
         } else if (name == "--seed") {
             ok = parseWhole(value, options.seed);
+        } else if (name == "--threads") {
+            ok = parseRange(value, 1, maxRenderThreads, options.threads);
         } else if (name == "--every") {
             ok = parseRange(value, 1, 1000000, options.every);
         } else if (name == "--gallery") {

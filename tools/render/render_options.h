@@ -15,6 +15,7 @@ struct RenderOptions {
     int every = 1;           // keep frames every, 2 every, ...
     std::string outDir;
     std::string gallery;     // empty: the animation; else the gallery scene of that name
+    int threads = 0;         // render threads, 0 = one per core (at most 8)
     bool checksums = false;  // print a checksum of every kept frame's pixels
     bool helpOnly = false;   // --help: print the usage and end
     bool versionOnly = false;  // --version: print the version and end
@@ -22,7 +23,7 @@ struct RenderOptions {
 
 inline constexpr const char* usageText =
     "Usage: lumivortex-render --frames N --out DIR [--size WxH] [--seed S] [--every K]\n"
-    "                         [--gallery NAME] [--checksum]\n"
+    "                         [--gallery NAME] [--threads N] [--checksum]\n"
     "       lumivortex-render --help | --version\n"
     "Renders frames of the animation, or of a gallery scene, offscreen, repeatably,\n"
     "and writes them as PNG files. On a terminal, standard error shows the progress.\n"
@@ -34,6 +35,8 @@ inline constexpr const char* usageText =
     "  --gallery NAME  render a gallery scene instead of the animation: balls\n"
     "               (depth-tested balls), discs (image discs in the four blend\n"
     "               modes) or links (cloth, torus and chain held by links)\n"
+    "  --threads N  draw each frame on N threads, 1..64 (default: one per core,\n"
+    "               at most 8); every N gives the same pictures\n"
     "  --checksum   print 'FILE CHECKSUM' for every frame written: 16 hex digits,\n"
     "               64-bit FNV-1a of the picture's RGB bytes, top row first\n"
     "  --help       print this text and end\n"

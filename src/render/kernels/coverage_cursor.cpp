@@ -1,15 +1,9 @@
-// Selection of the three coverage cursors of the disc kernels.
+// Selection of the coverage cursors of the disc kernels.
 #include "render/kernels/coverage_cursor.h"
 
 #include <algorithm>
 
 namespace lumivortex {
-
-CoverageCursor outerCursor{};
-CoverageCursor innerCursor{};
-CoverageCursor coreCursor{};
-
-namespace {
 
 void selectCoverage(CoverageCursor& cursor, std::int32_t q) {
     assert(coverageTablesBuilt);
@@ -19,15 +13,10 @@ void selectCoverage(CoverageCursor& cursor, std::int32_t q) {
     cursor.lane = (q - 1) & 3;
     cursor.shift = 8 * cursor.lane;
     cursor.laneMask = 0xFFu << cursor.shift;
-    cursor.size = (q + 3) >> 2;
+    cursor.size = coverageTableOf(q);
     cursor.table = coverageTables[cursor.size];
+    assert(cursor.table != nullptr && "requireCoverageTable was not called for this size");
     cursor.stride = 4 * cursor.size;
 }
-
-}  // namespace
-
-void selectOuterCoverage(std::int32_t q) { selectCoverage(outerCursor, q); }
-void selectInnerCoverage(std::int32_t q) { selectCoverage(innerCursor, q); }
-void selectCoreCoverage(std::int32_t q) { selectCoverage(coreCursor, q); }
 
 }  // namespace lumivortex

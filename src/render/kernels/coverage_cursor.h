@@ -6,6 +6,7 @@
 // where radii the tables do not reach are bounded.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -22,11 +23,6 @@ struct CoverageCursor {
     std::int32_t size;           // n: the table is n rows of n words
 };
 
-// The outer circle of a disc, and the inner and core circles of a ring.
-extern CoverageCursor outerCursor;
-extern CoverageCursor innerCursor;
-extern CoverageCursor coreCursor;
-
 // Largest quarter-pixel radius with a coverage table: lane 3 of the last
 // table (255 pixels). Larger radii are held at it.
 inline constexpr std::int32_t maxCoverageQuarterRadius = 4 * (coverageTableCount - 1);
@@ -35,9 +31,12 @@ inline constexpr std::int32_t maxCoverageQuarterRadius = 4 * (coverageTableCount
 // pixels): table (q + 3) >> 2 from its row 0, lane (q - 1) & 3. q is held to
 // 1..maxCoverageQuarterRadius, so the table always exists. The coverage
 // tables must have been built.
-void selectOuterCoverage(std::int32_t q);
-void selectInnerCoverage(std::int32_t q);
-void selectCoreCoverage(std::int32_t q);
+void selectCoverage(CoverageCursor& cursor, std::int32_t q);
+
+// The table a circle of q quarter pixels reads (q held as above).
+inline int coverageTableOf(std::int32_t q) {
+    return (std::clamp(q, 1, maxCoverageQuarterRadius) + 3) >> 2;
+}
 
 // Coverage 0..255 of the pixel dx columns from the centre, on the cursor's
 // current row. dx is not checked in release builds.

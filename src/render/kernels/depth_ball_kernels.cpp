@@ -1,6 +1,6 @@
 // Depth-tested ball kernels. Data flow, once per sprite: the ball's shape
 // (pixel radius, centre depth, tinyBall) and colour factors (alpha, tint,
-// intensity) are copied out of rasterState, and the rows and columns each
+// intensity) are copied out of the raster state, and the rows and columns each
 // half and side of the square may touch are fixed (the whole square
 // unclipped, the setupClip limits clipped). Then per row, outwards from the
 // centre row:
@@ -80,7 +80,7 @@ struct DepthTest {
     std::int32_t depthDivisor;  // rim softening 0..16; 0 and 1 divide by nothing
 };
 
-// Per-sprite values, copied out of rasterState so that the pixel loops need
+// Per-sprite values, copied out of the raster state so that the pixel loops need
 // not reread it after every store into the buffers.
 struct BallShape {
     std::int32_t pixelRadius;
@@ -94,13 +94,11 @@ struct BallColour {
     std::int32_t intensity;
 };
 
-BallShape ballShape() {
-    const RasterState& rs = rasterState;
+BallShape ballShape(const RasterState& rs) {
     return {rs.pixelRadius, rs.centreDepth, rs.tinyBall != 0};
 }
 
-BallColour ballColour() {
-    const RasterState& rs = rasterState;
+BallColour ballColour(const RasterState& rs) {
     return {rs.alpha, rs.tintColour, rs.intensity};
 }
 
@@ -159,19 +157,19 @@ inline void shadeDepthPixel(std::uint32_t* pixel, std::int32_t* depth, std::uint
 // buffer in bounds whatever the inputs.
 constexpr int lastBallOffset = maxBallColumns - 1;
 
-[[maybe_unused]] bool readyToDraw() {
-    const RasterState& rs = rasterState;
+[[maybe_unused]] bool readyToDraw(const RasterState& rs) {
     return depthBuffer != nullptr && sphereTable != nullptr && rs.scaleRow != nullptr && rs.pixelRadius >= 1 &&
            rs.pixelRadius <= 255 && rs.spanRadius == rs.pixelRadius - 1;
 }
 
 // Everything one sprite's walk reads, fixed before the first row.
 struct BallWalk {
-    BallShape shape = ballShape();
-    BallColour colour = ballColour();
-    const std::int32_t* scale = rasterState.scaleRow;
-    int centreX = rasterState.centreX;
-    int centreY = rasterState.centreY;
+    const RasterState& rs;
+    BallShape shape = ballShape(rs);
+    BallColour colour = ballColour(rs);
+    const std::int32_t* scale = rs.scaleRow;
+    int centreX = rs.centreX;
+    int centreY = rs.centreY;
     std::uint32_t* pixels = framePixels;
     std::int32_t* depths = depthBuffer;
     DepthTest tests[maxBallColumns];  // the set-up of the current row, by dx
@@ -205,7 +203,6 @@ struct BallWalk {
     }
 
     void run(const SpriteExtent& e) {
-        const RasterState& rs = rasterState;
         const int lastRow = std::max(e.lastUpRow, e.lastDownRow);
         const int lastCol = std::max(e.lastLeftCol, e.lastRightCol);
         for (int dy = e.firstRow; dy <= lastRow; ++dy) {
@@ -219,30 +216,29 @@ struct BallWalk {
     }
 };
 
-void walkDepthBall(const SpriteExtent& e) {
-    BallWalk walk;
+void walkDepthBall(const RasterState& rs, const SpriteExtent& e) {
+    BallWalk walk{rs};
     walk.run(e);
 }
 
 }  // namespace
 
-void drawDepthBall() {
-    assert(readyToDraw() && squareInsideViewport());
-    walkDepthBall(unclippedSpriteExtent(lastBallOffset));
+void drawDepthBall(RasterState& rs) {
+    assert(readyToDraw(rs) && squareInsideClip(rs));
+    walkDepthBall(rs, unclippedSpriteExtent(rs, lastBallOffset));
 }
 
-void drawDepthBallClipped() {
-    assert(readyToDraw() && squareOverlapsViewport());
-    setupClip();
-    walkDepthBall(clippedSpriteExtent(lastBallOffset));
+void drawDepthBallClipped(RasterState& rs) {
+    assert(readyToDraw(rs) && squareOverlapsClip(rs));
+    setupClip(rs);
+    walkDepthBall(rs, clippedSpriteExtent(rs, lastBallOffset));
 }
 
-void writeDepthPixel(std::uint32_t* pixel, std::int32_t* depth, std::uint32_t colour) {
-    const RasterState& rs = rasterState;
+void writeDepthPixel(const RasterState& rs, std::uint32_t* pixel, std::int32_t* depth, std::uint32_t colour) {
     // The set-up gives divisors 0..16 only; holding the value keeps the
     // reciprocal lookup in bounds for any caller.
     const DepthTest test{rs.pixelDepth, rs.depthFloor, std::clamp(rs.depthDivisor, 0, maxDepthDivisor)};
-    shadeDepthPixel(pixel, depth, colour, test, ballColour());
+    shadeDepthPixel(pixel, depth, colour, test, ballColour(rs));
 }
 
 }  // namespace lumivortex

@@ -49,12 +49,11 @@ constexpr bool divideBy255IsExact() {
 static_assert(divideBy255IsExact());
 
 // The sprite colour, tinted by the particle unless the tint is 0x00FFFFFF.
-std::uint32_t baseColour() { return applyTint(rasterState.spriteColour); }
+std::uint32_t baseColour(const RasterState& rs) { return applyTint(rs, rs.spriteColour); }
 
 // a = floor(alpha * intensity / 255), kept in intensity for the rest of the
 // sprite (exact: once per sprite, not per pixel).
-std::int32_t combineBrightness() {
-    RasterState& rs = rasterState;
+std::int32_t combineBrightness(RasterState& rs) {
     rs.intensity = rs.alpha * rs.intensity / 255;
     return rs.intensity;
 }
@@ -79,11 +78,11 @@ struct AdditiveDisc {
     using Shade = std::uint32_t;
     std::uint32_t solid;
 
-    static void premix() {
-        combineBrightness();
-        rasterState.solidColour = applyIntensity(baseColour());
+    static void premix(RasterState& rs) {
+        combineBrightness(rs);
+        rs.solidColour = applyIntensity(rs, baseColour(rs));
     }
-    static AdditiveDisc fromState() { return {rasterState.solidColour}; }
+    static AdditiveDisc fromState(const RasterState& rs) { return {rs.solidColour}; }
 
     Shade shade(std::int32_t w) const { return w == 255 ? solid : scaleChannels(solid, w); }
     static constexpr bool endsRow(std::int32_t, Shade) { return false; }
@@ -103,12 +102,12 @@ struct MultiplyDisc {
     using Shade = std::uint32_t;
     std::uint32_t solid;
 
-    static void premix() {
-        const std::int32_t a = combineBrightness();
-        const std::uint32_t base = baseColour();
-        rasterState.solidColour = a == 255 ? base : lerpColour(noTint, base, a);
+    static void premix(RasterState& rs) {
+        const std::int32_t a = combineBrightness(rs);
+        const std::uint32_t base = baseColour(rs);
+        rs.solidColour = a == 255 ? base : lerpColour(noTint, base, a);
     }
-    static MultiplyDisc fromState() { return {rasterState.solidColour}; }
+    static MultiplyDisc fromState(const RasterState& rs) { return {rs.solidColour}; }
 
     Shade shade(std::int32_t w) const { return w == 255 ? solid : lerpColour(noTint, solid, w); }
     static constexpr bool endsRow(std::int32_t, Shade) { return false; }
@@ -127,12 +126,11 @@ struct AlphaDisc {
     std::uint32_t solid;
     std::int32_t alpha;
 
-    static void premix() {
-        RasterState& rs = rasterState;
-        const std::uint32_t base = baseColour();
+    static void premix(RasterState& rs) {
+        const std::uint32_t base = baseColour(rs);
         rs.solidColour = rs.intensity == 255 ? base : lerpColour(0xFF000000u, base, rs.intensity);
     }
-    static AlphaDisc fromState() { return {rasterState.solidColour, rasterState.alpha}; }
+    static AlphaDisc fromState(const RasterState& rs) { return {rs.solidColour, rs.alpha}; }
 
     Shade shade(std::int32_t w) const { return divideBy255(w * alpha); }
     static bool endsRow(std::int32_t w, Shade weight) { return weight == 0 && w != 0; }
@@ -152,8 +150,7 @@ std::int32_t scaledInside(std::int32_t q, std::int32_t from, std::int32_t around
     return std::max(std::min(scaled, around - 2), 0);
 }
 
-void boundDiscRadii() {
-    RasterState& rs = rasterState;
+void boundDiscRadii(RasterState& rs) {
     const std::int32_t outer = rs.outerQuarterRadius;
     if (outer <= maxCoverageQuarterRadius) return;
     rs.outerQuarterRadius = maxCoverageQuarterRadius;
@@ -161,12 +158,12 @@ void boundDiscRadii() {
     rs.coreQuarterRadius = scaledInside(rs.coreQuarterRadius, outer, rs.innerQuarterRadius);
 }
 
-bool hasInnerCircles() { return rasterState.innerQuarterRadius != 0 || rasterState.coreQuarterRadius != 0; }
+bool hasInnerCircles(const RasterState& rs) { return rs.innerQuarterRadius != 0 || rs.coreQuarterRadius != 0; }
 
 // Rows and columns beyond the outer table do not exist. The projection
 // keeps the square exactly as wide as the table; holding the extent to it
 // keeps every read inside the table whatever the inputs.
-int lastTableOffset() { return outerCursor.size - 1; }
+int lastTableOffset(const RasterState& rs) { return rs.outerCursor.size - 1; }
 
 // The outer coverage of columns first..last; returns the first column not
 // drawn: the first with coverage 0, or last + 1.
@@ -199,8 +196,7 @@ int shadeRow(const Blend& blend, const std::int32_t* weight, typename Blend::Sha
 // its hole (coverage 0) untouched.
 template <class Blend, bool Ring>
 inline void drawSide(const Blend& blend, const std::int32_t* weight, const typename Blend::Shade* shade,
-                     std::uint32_t* row, int direction, int first, int last) {
-    const int centreX = rasterState.centreX;
+                     std::uint32_t* row, int centreX, int direction, int first, int last) {
     for (int dx = first; dx <= last; ++dx) {
         if (Ring && weight[dx] == 0) continue;
         std::uint32_t& p = row[centreX + direction * dx];
@@ -211,21 +207,21 @@ inline void drawSide(const Blend& blend, const std::int32_t* weight, const typen
 // One frame row: the left side, then the right, each up to the row's end.
 template <class Blend, bool Ring>
 inline void drawFrameRow(const Blend& blend, const std::int32_t* weight, const typename Blend::Shade* shade,
-                         const SpriteExtent& e, int screenRow, int end) {
+                         const SpriteExtent& e, int screenRow, int centreX, int end) {
     std::uint32_t* row = framePixels + rowOffsets[screenRow];
-    drawSide<Blend, Ring>(blend, weight, shade, row, -1, e.firstCol, std::min(e.lastLeftCol, end - 1));
-    drawSide<Blend, Ring>(blend, weight, shade, row, +1, e.firstRightCol, std::min(e.lastRightCol, end - 1));
+    drawSide<Blend, Ring>(blend, weight, shade, row, centreX, -1, e.firstCol, std::min(e.lastLeftCol, end - 1));
+    drawSide<Blend, Ring>(blend, weight, shade, row, centreX, +1, e.firstRightCol,
+                          std::min(e.lastRightCol, end - 1));
 }
 
 // The walk shared by every mode, disc and ring, clipped and unclipped. The
 // cursors come selected, outerCursor (and for a ring the inner and core
 // cursors, while they have rows there) on row firstRow.
 template <class Blend, bool Ring>
-void walkDisc(const Blend& blend, const SpriteExtent& e) {
-    const RasterState& rs = rasterState;
-    CoverageCursor outer = outerCursor;
-    CoverageCursor inner = innerCursor;
-    CoverageCursor core = coreCursor;
+void walkDisc(const RasterState& rs, const Blend& blend, const SpriteExtent& e) {
+    CoverageCursor outer = rs.outerCursor;
+    CoverageCursor inner = rs.innerCursor;
+    CoverageCursor core = rs.coreCursor;
     // Table rows of the inner circles; 0 = the circle is absent.
     const int innerRows = Ring && rs.innerQuarterRadius != 0 ? inner.size : 0;
     const int coreRows = Ring && rs.coreQuarterRadius != 0 ? core.size : 0;
@@ -247,85 +243,91 @@ void walkDisc(const Blend& blend, const SpriteExtent& e) {
             if (dy < coreRows) addCoverage(core, weight, e.firstCol, std::min(end, coreRows), +1);
         }
         end = shadeRow(blend, weight, shade, e.firstCol, end);
-        if (dy <= e.lastUpRow) drawFrameRow<Blend, Ring>(blend, weight, shade, e, rs.centreY - dy, end);
-        if (dy != 0 && dy <= e.lastDownRow) drawFrameRow<Blend, Ring>(blend, weight, shade, e, rs.centreY + dy, end);
+        if (dy <= e.lastUpRow) drawFrameRow<Blend, Ring>(blend, weight, shade, e, rs.centreY - dy, rs.centreX, end);
+        if (dy != 0 && dy <= e.lastDownRow)
+            drawFrameRow<Blend, Ring>(blend, weight, shade, e, rs.centreY + dy, rs.centreX, end);
     }
 }
 
 // Selects the cursors of the circles inside the outer one that exist.
-void selectInnerCircles() {
-    const RasterState& rs = rasterState;
-    if (rs.innerQuarterRadius != 0) selectInnerCoverage(rs.innerQuarterRadius);
-    if (rs.coreQuarterRadius != 0) selectCoreCoverage(rs.coreQuarterRadius);
+void selectInnerCircles(RasterState& rs) {
+    if (rs.innerQuarterRadius != 0) selectCoverage(rs.innerCursor, rs.innerQuarterRadius);
+    if (rs.coreQuarterRadius != 0) selectCoverage(rs.coreCursor, rs.coreQuarterRadius);
 }
 
 template <class Blend>
-void drawRingUnclipped() {
-    selectInnerCircles();
-    walkDisc<Blend, true>(Blend::fromState(), unclippedSpriteExtent(lastTableOffset()));
+void drawRingUnclipped(RasterState& rs) {
+    selectInnerCircles(rs);
+    walkDisc<Blend, true>(rs, Blend::fromState(rs), unclippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 template <class Blend>
-void drawRingClipped() {
-    selectInnerCircles();
-    if (rasterState.innerQuarterRadius != 0) skipCoverageRows(innerCursor, rasterState.firstRow);
-    if (rasterState.coreQuarterRadius != 0) skipCoverageRows(coreCursor, rasterState.firstRow);
-    walkDisc<Blend, true>(Blend::fromState(), clippedSpriteExtent(lastTableOffset()));
+void drawRingClipped(RasterState& rs) {
+    selectInnerCircles(rs);
+    if (rs.innerQuarterRadius != 0) skipCoverageRows(rs.innerCursor, rs.firstRow);
+    if (rs.coreQuarterRadius != 0) skipCoverageRows(rs.coreCursor, rs.firstRow);
+    walkDisc<Blend, true>(rs, Blend::fromState(rs), clippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 template <class Blend>
-void drawDiscUnclipped() {
-    assert(squareInsideViewport());
-    Blend::premix();
-    RasterState& rs = rasterState;
+void drawDiscUnclipped(RasterState& rs) {
+    assert(squareInsideClip(rs));
+    Blend::premix(rs);
     if (rs.spanRadius == 0) {
         // A single pixel in the full colour: no table is consulted.
-        const Blend blend = Blend::fromState();
+        const Blend blend = Blend::fromState(rs);
         std::uint32_t& p = framePixels[rowOffsets[rs.centreY] + rs.centreX];
         p = blend.apply(p, blend.shade(255));
         return;
     }
-    boundDiscRadii();
-    selectOuterCoverage(rs.outerQuarterRadius);
-    if (hasInnerCircles()) {
-        drawRingUnclipped<Blend>();
+    boundDiscRadii(rs);
+    selectCoverage(rs.outerCursor, rs.outerQuarterRadius);
+    if (hasInnerCircles(rs)) {
+        drawRingUnclipped<Blend>(rs);
         return;
     }
-    walkDisc<Blend, false>(Blend::fromState(), unclippedSpriteExtent(lastTableOffset()));
+    walkDisc<Blend, false>(rs, Blend::fromState(rs), unclippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 template <class Blend>
-void drawDiscClipped() {
-    Blend::premix();
-    boundDiscRadii();
-    setupClip();
-    selectOuterCoverage(rasterState.outerQuarterRadius);
-    skipCoverageRows(outerCursor, rasterState.firstRow);
-    if (hasInnerCircles()) {
-        drawRingClipped<Blend>();
+void drawDiscClipped(RasterState& rs) {
+    Blend::premix(rs);
+    boundDiscRadii(rs);
+    setupClip(rs);
+    selectCoverage(rs.outerCursor, rs.outerQuarterRadius);
+    skipCoverageRows(rs.outerCursor, rs.firstRow);
+    if (hasInnerCircles(rs)) {
+        drawRingClipped<Blend>(rs);
         return;
     }
-    walkDisc<Blend, false>(Blend::fromState(), clippedSpriteExtent(lastTableOffset()));
+    walkDisc<Blend, false>(rs, Blend::fromState(rs), clippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 }  // namespace
 
-void drawDiscAlpha() { drawDiscUnclipped<AlphaDisc>(); }
-void drawDiscAlphaClipped() { drawDiscClipped<AlphaDisc>(); }
-void drawDiscAdd() { drawDiscUnclipped<AddDisc>(); }
-void drawDiscAddClipped() { drawDiscClipped<AddDisc>(); }
-void drawDiscSubtract() { drawDiscUnclipped<SubtractDisc>(); }
-void drawDiscSubtractClipped() { drawDiscClipped<SubtractDisc>(); }
-void drawDiscMultiply() { drawDiscUnclipped<MultiplyDisc>(); }
-void drawDiscMultiplyClipped() { drawDiscClipped<MultiplyDisc>(); }
+void requireDiscTables(const RasterState& sprite) {
+    RasterState rs = sprite;
+    boundDiscRadii(rs);
+    for (const std::int32_t q : {rs.outerQuarterRadius, rs.innerQuarterRadius, rs.coreQuarterRadius})
+        if (q != 0) requireCoverageTable(coverageTableOf(q));
+}
 
-void drawRingAlpha() { drawRingUnclipped<AlphaDisc>(); }
-void drawRingAlphaClipped() { drawRingClipped<AlphaDisc>(); }
-void drawRingAdd() { drawRingUnclipped<AddDisc>(); }
-void drawRingAddClipped() { drawRingClipped<AddDisc>(); }
-void drawRingSubtract() { drawRingUnclipped<SubtractDisc>(); }
-void drawRingSubtractClipped() { drawRingClipped<SubtractDisc>(); }
-void drawRingMultiply() { drawRingUnclipped<MultiplyDisc>(); }
-void drawRingMultiplyClipped() { drawRingClipped<MultiplyDisc>(); }
+void drawDiscAlpha(RasterState& rs) { drawDiscUnclipped<AlphaDisc>(rs); }
+void drawDiscAlphaClipped(RasterState& rs) { drawDiscClipped<AlphaDisc>(rs); }
+void drawDiscAdd(RasterState& rs) { drawDiscUnclipped<AddDisc>(rs); }
+void drawDiscAddClipped(RasterState& rs) { drawDiscClipped<AddDisc>(rs); }
+void drawDiscSubtract(RasterState& rs) { drawDiscUnclipped<SubtractDisc>(rs); }
+void drawDiscSubtractClipped(RasterState& rs) { drawDiscClipped<SubtractDisc>(rs); }
+void drawDiscMultiply(RasterState& rs) { drawDiscUnclipped<MultiplyDisc>(rs); }
+void drawDiscMultiplyClipped(RasterState& rs) { drawDiscClipped<MultiplyDisc>(rs); }
+
+void drawRingAlpha(RasterState& rs) { drawRingUnclipped<AlphaDisc>(rs); }
+void drawRingAlphaClipped(RasterState& rs) { drawRingClipped<AlphaDisc>(rs); }
+void drawRingAdd(RasterState& rs) { drawRingUnclipped<AddDisc>(rs); }
+void drawRingAddClipped(RasterState& rs) { drawRingClipped<AddDisc>(rs); }
+void drawRingSubtract(RasterState& rs) { drawRingUnclipped<SubtractDisc>(rs); }
+void drawRingSubtractClipped(RasterState& rs) { drawRingClipped<SubtractDisc>(rs); }
+void drawRingMultiply(RasterState& rs) { drawRingUnclipped<MultiplyDisc>(rs); }
+void drawRingMultiplyClipped(RasterState& rs) { drawRingClipped<MultiplyDisc>(rs); }
 
 }  // namespace lumivortex

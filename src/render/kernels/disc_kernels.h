@@ -17,30 +17,37 @@
 
 namespace lumivortex {
 
+struct RasterState;
+
 // Reached through a sprite's unclippedKernel / clippedKernel. Preconditions
 // (the image dispatcher's): pixelRadius >= 1; unclipped: the whole square
 // inside the viewport; clipped: the square overlaps it. The coverage tables
 // exist (selectKernels builds them for every imageless Disc sprite).
-void drawDiscAlpha();  // blend modes 0 and 1
-void drawDiscAlphaClipped();
-void drawDiscAdd();
-void drawDiscAddClipped();
-void drawDiscSubtract();
-void drawDiscSubtractClipped();
-void drawDiscMultiply();
-void drawDiscMultiplyClipped();
+void drawDiscAlpha(RasterState& rs);  // blend modes 0 and 1
+void drawDiscAlphaClipped(RasterState& rs);
+void drawDiscAdd(RasterState& rs);
+void drawDiscAddClipped(RasterState& rs);
+void drawDiscSubtract(RasterState& rs);
+void drawDiscSubtractClipped(RasterState& rs);
+void drawDiscMultiply(RasterState& rs);
+void drawDiscMultiplyClipped(RasterState& rs);
+
+// Builds the coverage tables the kernels will read for the sprite in `rs`
+// (as its dispatcher left it): called where the sprite is recorded, so that
+// the bands that draw it only read tables.
+void requireDiscTables(const RasterState& rs);
 
 // The ring walks, entered only from the disc kernel of the same mode and
 // clipping case (never through a sprite slot), after its colour set-up and
 // radius bounding, with outerCursor selected and, clipped, after setupClip
 // with outerCursor moved down to row firstRow.
-void drawRingAlpha();
-void drawRingAlphaClipped();
-void drawRingAdd();
-void drawRingAddClipped();
-void drawRingSubtract();
-void drawRingSubtractClipped();
-void drawRingMultiply();
-void drawRingMultiplyClipped();
+void drawRingAlpha(RasterState& rs);
+void drawRingAlphaClipped(RasterState& rs);
+void drawRingAdd(RasterState& rs);
+void drawRingAddClipped(RasterState& rs);
+void drawRingSubtract(RasterState& rs);
+void drawRingSubtractClipped(RasterState& rs);
+void drawRingMultiply(RasterState& rs);
+void drawRingMultiplyClipped(RasterState& rs);
 
 }  // namespace lumivortex

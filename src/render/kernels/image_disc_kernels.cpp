@@ -34,8 +34,7 @@ namespace {
 
 // Add, subtract and multiply: a = floor(alpha * intensity / 255), kept in
 // intensity for the rest of the sprite (the blends read it per pixel).
-void combineAlphaIntoIntensity() {
-    RasterState& rs = rasterState;
+void combineAlphaIntoIntensity(RasterState& rs) {
     rs.intensity = rs.alpha * rs.intensity / 255;
 }
 
@@ -48,23 +47,23 @@ void combineAlphaIntoIntensity() {
 // channel c * coverage >> 8 unless 255; pixel = addColour(pixel, c), per
 // channel min(p + c, 255).
 struct AddImageDisc {
-    static void setUp() { combineAlphaIntoIntensity(); }
-    static void apply(std::uint32_t* p, std::uint32_t s) { blendAddPixel(p, s); }
+    static void setUp(RasterState& rs) { combineAlphaIntoIntensity(rs); }
+    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendAddPixel(rs, p, s); }
 };
 
 // Subtract: c as for add; pixel = subtractColour(pixel, c), per channel
 // max(p - c, 0).
 struct SubtractImageDisc {
-    static void setUp() { combineAlphaIntoIntensity(); }
-    static void apply(std::uint32_t* p, std::uint32_t s) { blendSubtractPixel(p, s); }
+    static void setUp(RasterState& rs) { combineAlphaIntoIntensity(rs); }
+    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendSubtractPixel(rs, p, s); }
 };
 
 // Multiply: c = tinted s; c = lerpColour(white, c, intensity) unless 255;
 // c = lerpColour(white, c, coverage) unless 255; pixel = modulateColour(
 // pixel, c), per channel p * c >> 8. Weight 0 thus multiplies by 255/256.
 struct MultiplyImageDisc {
-    static void setUp() { combineAlphaIntoIntensity(); }
-    static void apply(std::uint32_t* p, std::uint32_t s) { blendMultiplyPixel(p, s); }
+    static void setUp(RasterState& rs) { combineAlphaIntoIntensity(rs); }
+    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendMultiplyPixel(rs, p, s); }
 };
 
 // Alpha: c = lerpColour(pixel, s, alpha) unless 255; c = tinted c;
@@ -72,8 +71,8 @@ struct MultiplyImageDisc {
 // coverage is 255 (top byte included), else lerpColour(pixel, c, coverage).
 // The opacity stays separate: nothing to set up.
 struct AlphaImageDisc {
-    static void setUp() {}
-    static void apply(std::uint32_t* p, std::uint32_t s) { blendAlphaPixel(p, s); }
+    static void setUp(RasterState&) {}
+    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendAlphaPixel(rs, p, s); }
 };
 
 // Weight of a column whose sample ends the row.
@@ -99,8 +98,7 @@ inline std::int32_t ballCoverage(const SphereEntry& ball, std::int32_t pixelRadi
 
 // Weights of columns first..last of one sampled ball row; returns the first
 // column not drawn: the first that ends the row, or last + 1.
-int coverageRun(const SphereEntry* ball, std::int32_t* weight, int first, int last) {
-    const RasterState& rs = rasterState;
+int coverageRun(const RasterState& rs, const SphereEntry* ball, std::int32_t* weight, int first, int last) {
     const std::int32_t* scale = rs.scaleRow;
     const std::int32_t pixelRadius = rs.pixelRadius;
     const bool tinyBall = rs.tinyBall != 0;
@@ -117,20 +115,18 @@ int coverageRun(const SphereEntry* ball, std::int32_t* weight, int first, int la
 // (-1 left, +1 right) from the centre pixel, each blended with the texel its
 // offset samples in the quadrant row.
 template <class Blend>
-inline void drawSide(std::uint32_t* centrePixel, const std::uint32_t* texelRow, const std::int32_t* weight,
-                     int direction, int first, int last) {
-    RasterState& rs = rasterState;
+inline void drawSide(RasterState& rs, std::uint32_t* centrePixel, const std::uint32_t* texelRow,
+                     const std::int32_t* weight, int direction, int first, int last) {
     const std::int32_t* scale = rs.scaleRow;
     for (int dx = first; dx <= last; ++dx) {
         rs.coverage = weight[dx];
-        Blend::apply(centrePixel + direction * dx, texelRow[scale[dx] >> 2]);
+        Blend::apply(rs, centrePixel + direction * dx, texelRow[scale[dx] >> 2]);
     }
 }
 
 // The walk shared by every mode, clipped and unclipped.
 template <class Blend>
-void walkImageDisc(const SpriteExtent& e) {
-    const RasterState& rs = rasterState;
+void walkImageDisc(RasterState& rs, const SpriteExtent& e) {
     assert(rs.quadUL != nullptr && rs.quadUR != nullptr && rs.quadDL != nullptr && rs.quadDR != nullptr);
     const std::int32_t* scale = rs.scaleRow;
     const int lastRow = std::max(e.lastUpRow, e.lastDownRow);
@@ -138,19 +134,19 @@ void walkImageDisc(const SpriteExtent& e) {
     std::int32_t weight[quadrantSide];
     for (int dy = e.firstRow; dy <= lastRow; ++dy) {
         const int texelRow = scale[dy] >> 2;
-        const int end = coverageRun(sphereRow(texelRow), weight, e.firstCol, lastCol);
+        const int end = coverageRun(rs, sphereRow(texelRow), weight, e.firstCol, lastCol);
         const int lastLeft = std::min(e.lastLeftCol, end - 1);
         const int lastRight = std::min(e.lastRightCol, end - 1);
         const int texelRowStart = texelRow * quadrantSide;
         if (dy <= e.lastUpRow) {
             std::uint32_t* centre = framePixels + rowOffsets[rs.centreY - dy] + rs.centreX;
-            drawSide<Blend>(centre, rs.quadUL + texelRowStart, weight, -1, e.firstCol, lastLeft);
-            drawSide<Blend>(centre, rs.quadUR + texelRowStart, weight, +1, e.firstRightCol, lastRight);
+            drawSide<Blend>(rs, centre, rs.quadUL + texelRowStart, weight, -1, e.firstCol, lastLeft);
+            drawSide<Blend>(rs, centre, rs.quadUR + texelRowStart, weight, +1, e.firstRightCol, lastRight);
         }
         if (dy != 0 && dy <= e.lastDownRow) {
             std::uint32_t* centre = framePixels + rowOffsets[rs.centreY + dy] + rs.centreX;
-            drawSide<Blend>(centre, rs.quadDL + texelRowStart, weight, -1, e.firstCol, lastLeft);
-            drawSide<Blend>(centre, rs.quadDR + texelRowStart, weight, +1, e.firstRightCol, lastRight);
+            drawSide<Blend>(rs, centre, rs.quadDL + texelRowStart, weight, -1, e.firstCol, lastLeft);
+            drawSide<Blend>(rs, centre, rs.quadDR + texelRowStart, weight, +1, e.firstRightCol, lastRight);
         }
     }
 }
@@ -158,29 +154,29 @@ void walkImageDisc(const SpriteExtent& e) {
 // A single-pixel sprite (spanRadius 0) needs no case of its own: it samples
 // texel (0, 0), the top of the ball, whose coverage is 255 at any size.
 template <class Blend>
-void drawImageDiscUnclipped() {
-    Blend::setUp();
-    assert(squareInsideViewport());
-    walkImageDisc<Blend>(unclippedSpriteExtent(noOffsetLimit));
+void drawImageDiscUnclipped(RasterState& rs) {
+    Blend::setUp(rs);
+    assert(squareInsideClip(rs));
+    walkImageDisc<Blend>(rs, unclippedSpriteExtent(rs, noOffsetLimit));
 }
 
 template <class Blend>
-void drawImageDiscClipped() {
-    Blend::setUp();
-    assert(squareOverlapsViewport());
-    setupClip();
-    walkImageDisc<Blend>(clippedSpriteExtent(noOffsetLimit));
+void drawImageDiscClipped(RasterState& rs) {
+    Blend::setUp(rs);
+    assert(squareOverlapsClip(rs));
+    setupClip(rs);
+    walkImageDisc<Blend>(rs, clippedSpriteExtent(rs, noOffsetLimit));
 }
 
 }  // namespace
 
-void drawImageDiscAlpha() { drawImageDiscUnclipped<AlphaImageDisc>(); }
-void drawImageDiscAlphaClipped() { drawImageDiscClipped<AlphaImageDisc>(); }
-void drawImageDiscAdd() { drawImageDiscUnclipped<AddImageDisc>(); }
-void drawImageDiscAddClipped() { drawImageDiscClipped<AddImageDisc>(); }
-void drawImageDiscSubtract() { drawImageDiscUnclipped<SubtractImageDisc>(); }
-void drawImageDiscSubtractClipped() { drawImageDiscClipped<SubtractImageDisc>(); }
-void drawImageDiscMultiply() { drawImageDiscUnclipped<MultiplyImageDisc>(); }
-void drawImageDiscMultiplyClipped() { drawImageDiscClipped<MultiplyImageDisc>(); }
+void drawImageDiscAlpha(RasterState& rs) { drawImageDiscUnclipped<AlphaImageDisc>(rs); }
+void drawImageDiscAlphaClipped(RasterState& rs) { drawImageDiscClipped<AlphaImageDisc>(rs); }
+void drawImageDiscAdd(RasterState& rs) { drawImageDiscUnclipped<AddImageDisc>(rs); }
+void drawImageDiscAddClipped(RasterState& rs) { drawImageDiscClipped<AddImageDisc>(rs); }
+void drawImageDiscSubtract(RasterState& rs) { drawImageDiscUnclipped<SubtractImageDisc>(rs); }
+void drawImageDiscSubtractClipped(RasterState& rs) { drawImageDiscClipped<SubtractImageDisc>(rs); }
+void drawImageDiscMultiply(RasterState& rs) { drawImageDiscUnclipped<MultiplyImageDisc>(rs); }
+void drawImageDiscMultiplyClipped(RasterState& rs) { drawImageDiscClipped<MultiplyImageDisc>(rs); }
 
 }  // namespace lumivortex

@@ -13,17 +13,19 @@
 
 namespace lumivortex {
 
+struct RasterState;
+
 // Reached through a sprite's unclippedKernel / clippedKernel. Preconditions
 // (the image dispatcher's): pixelRadius >= 1 and tinyBall written for this
 // sprite; unclipped: the whole square inside the viewport; clipped: the
 // square overlaps it.
-void drawImageDiscAlpha();  // blend modes 0 and 1
-void drawImageDiscAlphaClipped();
-void drawImageDiscAdd();
-void drawImageDiscAddClipped();
-void drawImageDiscSubtract();
-void drawImageDiscSubtractClipped();
-void drawImageDiscMultiply();
-void drawImageDiscMultiplyClipped();
+void drawImageDiscAlpha(RasterState& rs);  // blend modes 0 and 1
+void drawImageDiscAlphaClipped(RasterState& rs);
+void drawImageDiscAdd(RasterState& rs);
+void drawImageDiscAddClipped(RasterState& rs);
+void drawImageDiscSubtract(RasterState& rs);
+void drawImageDiscSubtractClipped(RasterState& rs);
+void drawImageDiscMultiply(RasterState& rs);
+void drawImageDiscMultiplyClipped(RasterState& rs);
 
 }  // namespace lumivortex

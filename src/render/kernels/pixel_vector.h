@@ -1,9 +1,13 @@
-// Four packed 0xAARRGGBB pixels at a time, and their sixteen channels
-// widened to 16 bits, for kernels that blend a row segment in one go.
+// Packed 0xAARRGGBB pixels, several at a time, and their channels widened
+// to 16 bits, for kernels that blend a row segment in one go.
 //
-// Two implementations with one interface: `portable` (plain loops over the
-// lanes, any target) and `sse2` (x86-64, whose baseline includes SSE2);
-// `active` names the one the kernels use, and a test holds the two equal.
+// Implementations with one interface: `portable` (plain loops over the
+// lanes, any target) and `sse2` (x86-64, whose baseline includes SSE2) take
+// four pixels; `avx2` takes eight and may only run where the processor has
+// AVX2 (its functions are compiled for it; the caller checks at run time).
+// Each names its own `Pixels`, `pixelsPerVector` and `splatLanes`. `active`
+// names the four-pixel one the compiler targets; tests hold every one equal
+// to `portable`.
 //
 // Channel lanes follow memory order: blue, green, red, alpha of pixel 0, then
 // pixels 1 to 3. Every product below stays within 16 bits because one factor
@@ -17,6 +21,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define LUMI_HAVE_AVX2_PATH 1
+#endif
 
 namespace lumivortex::pixel_vector {
 
@@ -25,9 +33,12 @@ inline constexpr int lanesPerVector = 16;
 
 namespace portable {
 
+using pixel_vector::pixelsPerVector;
+
 struct Pixels4 {
     std::uint32_t pixel[pixelsPerVector];
 };
+using Pixels = Pixels4;
 
 struct Channels {
     std::uint16_t lane[lanesPerVector];
@@ -127,12 +138,18 @@ inline Pixels4 withoutAlpha(Pixels4 p) {
     return p;
 }
 
+// The same value in all sixteen lanes.
+inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
+
 }  // namespace portable
 
 #if defined(__SSE2__)
 namespace sse2 {
 
+using pixel_vector::pixelsPerVector;
+
 using Pixels4 = __m128i;
+using Pixels = Pixels4;
 
 // Lanes 0..7 (pixels 0 and 1) and 8..15 (pixels 2 and 3).
 struct Channels {
@@ -199,6 +216,8 @@ inline Pixels4 subtractSaturated(Pixels4 a, Pixels4 b) { return _mm_subs_epu8(a,
 
 inline Pixels4 withoutAlpha(Pixels4 p) { return _mm_and_si128(p, _mm_set1_epi32(0x00FFFFFF)); }
 
+inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
+
 }  // namespace sse2
 
 namespace active = sse2;
@@ -206,7 +225,103 @@ namespace active = sse2;
 namespace active = portable;
 #endif
 
-// The same value in all sixteen lanes.
-inline active::Channels splatLanes(std::uint16_t v) { return active::lanesOf(v, v, v, v); }
+#if defined(LUMI_HAVE_AVX2_PATH)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// Eight pixels in the two 128-bit halves of a register. Every operation
+// works within each half exactly as sse2 does within its register (widen
+// and narrow included), so lane order never crosses a half.
+namespace avx2 {
+
+inline constexpr int pixelsPerVector = 8;
+
+using Pixels = __m256i;
+
+struct Channels {
+    __m256i low, high;  // per half: pixels 0-1 / 4-5, and 2-3 / 6-7
+};
+
+inline Pixels loadPixels(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+inline void storePixels(std::uint32_t* p, Pixels v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Up to four pixels into a half register (the others 0), and back: whole
+// for four, else as sse2 takes a few. No masked moves: they are slow on
+// some processors that have AVX2.
+inline __m128i loadHalf(const std::uint32_t* p, int count) {
+    return count == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : sse2::loadFewPixels(p, count);
+}
+
+inline void storeHalf(std::uint32_t* p, __m128i v, int count) {
+    if (count == 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        sse2::storeFewPixels(p, v, count);
+}
+
+// The first count (1..7) pixels only; the others load as 0 and are neither
+// read nor written in memory.
+inline Pixels loadFewPixels(const std::uint32_t* p, int count) {
+    if (count <= 4) return _mm256_inserti128_si256(_mm256_setzero_si256(), loadHalf(p, count), 0);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                   loadHalf(p + 4, count - 4), 1);
+}
+
+inline void storeFewPixels(std::uint32_t* p, Pixels v, int count) {
+    if (count <= 4) {
+        storeHalf(p, _mm256_castsi256_si128(v), count);
+        return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+    storeHalf(p + 4, _mm256_extracti128_si256(v, 1), count - 4);
+}
+
+inline Channels widen(Pixels p) {
+    const __m256i zero = _mm256_setzero_si256();
+    return {_mm256_unpacklo_epi8(p, zero), _mm256_unpackhi_epi8(p, zero)};
+}
+
+inline Pixels narrow(const Channels& c) { return _mm256_packus_epi16(c.low, c.high); }
+
+inline Channels channelsOf(std::uint32_t colour) { return widen(_mm256_set1_epi32(static_cast<int>(colour))); }
+
+inline Channels lanesOf(std::uint16_t blue, std::uint16_t green, std::uint16_t red, std::uint16_t alpha) {
+    const auto b = static_cast<short>(blue), g = static_cast<short>(green), r = static_cast<short>(red),
+               a = static_cast<short>(alpha);
+    const __m256i four = _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+    return {four, four};
+}
+
+// Lambdas would not take the AVX2 target of this block: named helpers.
+inline __m256i firstLaneOfEachPixel(__m256i x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0), 0); }
+
+inline Channels lowByteLanes(const Channels& c) { return {firstLaneOfEachPixel(c.low), firstLaneOfEachPixel(c.high)}; }
+
+inline Channels scaleLanes(const Channels& a, const Channels& f) {
+    return {_mm256_srli_epi16(_mm256_mullo_epi16(a.low, f.low), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(a.high, f.high), 8)};
+}
+
+inline __m256i lerpHalf(__m256i x, __m256i y, __m256i t) {
+    const __m256i unity = _mm256_set1_epi16(256);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, _mm256_sub_epi16(unity, t)), _mm256_mullo_epi16(y, t)),
+                             8);
+}
+
+inline Channels lerpLanes(const Channels& a, const Channels& b, const Channels& w) {
+    return {lerpHalf(a.low, b.low, w.low), lerpHalf(a.high, b.high, w.high)};
+}
+
+inline Pixels addSaturated(Pixels a, Pixels b) { return _mm256_adds_epu8(a, b); }
+
+inline Pixels subtractSaturated(Pixels a, Pixels b) { return _mm256_subs_epu8(a, b); }
+
+inline Pixels withoutAlpha(Pixels p) { return _mm256_and_si256(p, _mm256_set1_epi32(0x00FFFFFF)); }
+
+inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
+
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
 
 }  // namespace lumivortex::pixel_vector

@@ -1,5 +1,5 @@
 // The rows and columns a mirrored sprite kernel may touch. Data flow, once
-// per sprite: a dispatcher has set the centre and square in rasterState; an
+// per sprite: a dispatcher has set the centre and square in the raster state; an
 // unclipped kernel takes the whole square, a clipped one runs setupClip and
 // turns its flags and limits into ranges here; the walk then reads only the
 // extent. A family whose tables end before the square can (disc, depth
@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "framebuffer/frame_buffer.h"
 #include "render/raster_state.h"
 
 namespace lumivortex {
@@ -33,15 +32,14 @@ struct SpriteExtent {
 inline constexpr int noOffsetLimit = std::numeric_limits<int>::max();
 
 // The whole square, held to lastOffset rows and columns from the centre.
-inline SpriteExtent unclippedSpriteExtent(int lastOffset) {
-    const int r = std::min(rasterState.spanRadius, lastOffset);
+inline SpriteExtent unclippedSpriteExtent(const RasterState& rs, int lastOffset) {
+    const int r = std::min(rs.spanRadius, lastOffset);
     return {0, r, 1, r, 0, r, 1, r};
 }
 
 // The setupClip flags and limits as ranges, held to lastOffset; setupClip
 // has run.
-inline SpriteExtent clippedSpriteExtent(int lastOffset) {
-    const RasterState& rs = rasterState;
+inline SpriteExtent clippedSpriteExtent(const RasterState& rs, int lastOffset) {
     return {rs.firstRow,
             rs.upActive ? std::min(rs.rowsUp, lastOffset) : -1,
             std::max(rs.firstRow, 1),
@@ -52,17 +50,16 @@ inline SpriteExtent clippedSpriteExtent(int lastOffset) {
             rs.rightActive ? std::min(rs.colsRightBytes >> 2, lastOffset) : -1};
 }
 
-// What the dispatchers guarantee: an unclipped kernel gets only squares
-// wholly inside the viewport, a clipped one only squares that overlap it.
-inline bool squareInsideViewport() {
-    const RasterState& rs = rasterState;
-    return rs.centreX - rs.spanRadius >= 0 && rs.centreY - rs.spanRadius >= 0 &&
-           rs.centreX + rs.spanRadius <= viewportMaxX && rs.centreY + rs.spanRadius <= viewportMaxY;
+// What the dispatchers and bands guarantee: an unclipped kernel gets only
+// squares wholly inside the clip limits, a clipped one only squares that
+// overlap them.
+inline bool squareInsideClip(const RasterState& rs) {
+    return rs.centreX - rs.spanRadius >= 0 && rs.centreY - rs.spanRadius >= rs.clipTop &&
+           rs.centreX + rs.spanRadius <= rs.clipRight && rs.centreY + rs.spanRadius <= rs.clipBottom;
 }
 
-inline bool squareOverlapsViewport() {
-    const RasterState& rs = rasterState;
-    return rs.left <= viewportMaxX && rs.top <= viewportMaxY && rs.right >= 0 && rs.bottom >= 0;
+inline bool squareOverlapsClip(const RasterState& rs) {
+    return rs.left <= rs.clipRight && rs.top <= rs.clipBottom && rs.right >= 0 && rs.bottom >= rs.clipTop;
 }
 
 }  // namespace lumivortex

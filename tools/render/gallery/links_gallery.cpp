@@ -67,6 +67,7 @@ void makeLinkedBody(std::uint32_t records, std::uint32_t sets) {
     currentSystem->links = static_cast<Link*>(alignedAlloc(records * sizeof(Link), 16, fillZero));
     currentSystem->linkParams = static_cast<LinkParams*>(alignedAlloc(sets * sizeof(LinkParams), 16, fillZero));
     currentSystem->linkCount = records;
+    currentSystem->linkParamCount = sets;
     currentSystem->linkPeriod = 0;
     currentSystem->forceHook = gravityForce;
     currentSystem->frameIndex = worldFrame;

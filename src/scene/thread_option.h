@@ -1,0 +1,15 @@
+// The program's one option of its own: "--threads N" sets how many threads
+// draw each frame. It is taken out of the command line before the
+// screen-saver arguments are read, so the host never sees it. A screen
+// saver shows no box for it: a bad value is reported on standard error and
+// the default (one thread per core, at most 8) is kept.
+#pragma once
+
+namespace lumivortex {
+
+// Removes every "--threads N" pair (or a trailing "--threads") from argv,
+// keeping the other arguments in order and argv[argc] null, and sets
+// renderThreads from the last valid N (1..64). Returns the new argc.
+int takeThreadOption(int argc, char** argv);
+
+}  // namespace lumivortex

@@ -1,0 +1,149 @@
+// Banded drawing gives the same picture for every layout. The program (the
+// animation, or a gallery scene) runs with one thread and one band, the
+// frame the way it was always drawn; then, in every frame, before the
+// overlays, the same recorded sprites are drawn again in another layout and
+// the picture must equal the first one bit for bit. The layouts, band
+// heights 1, 7, 64 and the automatic choice on 1 to 4 threads, take turns
+// from frame to frame, so each is compared in every sixteenth frame. The sizes are the tests' usual one and an odd one, whose last
+// band is short and whose centre lies between pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framebuffer/frame_buffer.h"
+#include "framebuffer/half_resolution.h"
+#include "framebuffer/trails.h"
+#include "gallery/gallery.h"
+#include "host/frame_rate.h"
+#include "host/host_config.h"
+#include "host/host_main.h"
+#include "host/input_state.h"
+#include "host/timers.h"
+#include "platform/headless/headless.h"
+#include "render/band_workers.h"
+#include "render/render_pipeline.h"
+#include "scene/overlays.h"
+#include "scene/scene_program.h"
+#include "scene/scene_setup.h"
+#include "scene/scene_step.h"
+
+#ifndef LUMI_BANDED_TEST_FRAMES
+#define LUMI_BANDED_TEST_FRAMES 300
+#endif
+
+namespace lumivortex {
+namespace {
+
+namespace headless = platform::headless;
+
+constexpr int framesToCompare = LUMI_BANDED_TEST_FRAMES;
+constexpr unsigned keyEscape = 27;
+constexpr int bandHeights[] = {1, 7, 64, 0};  // 0: chosen from the thread count
+
+struct Mismatch {
+    int frame, threads, bandHeight;
+};
+
+int framesDone = 0;
+DrawHook sceneHook = nullptr;
+std::vector<Mismatch> mismatches;
+
+// FNV-1a over the viewport, top row first.
+std::uint64_t viewportChecksum() {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < viewportHeight; ++y) {
+        const std::uint32_t* row = framePixels + rowOffsets[y];
+        for (int x = 0; x < viewportWidth; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// On the worker, after the frame's bands and before its overlays.
+void drawAgainInAnotherLayout() {
+    const std::uint64_t reference = viewportChecksum();
+    const int threads = 1 + framesDone % 4;
+    const int height = bandHeights[framesDone / 4 % std::size(bandHeights)];
+    renderThreads = threads;
+    renderBandHeight = height;
+    drawFrameBands(true);
+    if (viewportChecksum() != reference) mismatches.push_back({framesDone + 1, threads, height});
+    renderThreads = 1;
+    renderBandHeight = 0;
+    sceneHook();
+}
+
+// Frame boundary, on the worker: from the first frame on, the overlays are
+// drawn through the comparison; Esc after the last frame.
+void countFrame(int) {
+    if (drawHook != drawAgainInAnotherLayout) {
+        sceneHook = drawHook;
+        drawHook = drawAgainInAnotherLayout;
+    }
+    if (++framesDone == framesToCompare) onKeyUp(keyEscape);
+}
+
+struct BandedCase {
+    const char* program;  // "animation" or a gallery scene
+    int width, height;
+};
+
+std::string caseName(const ::testing::TestParamInfo<BandedCase>& info) {
+    return std::string(info.param.program) + "_" + std::to_string(info.param.width) + "x" +
+           std::to_string(info.param.height);
+}
+
+class BandedFrameTest : public ::testing::TestWithParam<BandedCase> {
+protected:
+    void SetUp() override {
+        headless::reset();
+        headless::setScreenSize(GetParam().width, GetParam().height);
+        resetHostConfig();
+        clearInput();
+        timerFired[legendTimerSlot] = 0;
+        halfResRequested = 0;
+        fixedRandomSeed = 7;
+        framePacer = countFrame;
+        framesDone = 0;
+        mismatches.clear();
+        renderThreads = 1;
+        renderBandHeight = 0;
+        const std::string program = GetParam().program;
+        if (program == "animation")
+            initialiseProgram();
+        else
+            ASSERT_TRUE(gallery::configureGallery(program));
+    }
+    void TearDown() override {
+        if (drawHook == drawAgainInAnotherLayout) drawHook = sceneHook;
+        deleteOverlays();
+        framePacer = paceFrame;
+        fixedRandomSeed = -1;
+        renderThreads = 0;
+        renderBandHeight = 0;
+        headless::reset();
+    }
+};
+
+TEST_P(BandedFrameTest, EveryBandLayoutDrawsTheSamePicture) {
+    char program[] = "lumivortex";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(hostMain(1, argv), 0);
+    EXPECT_TRUE(headless::messageBoxes().empty());
+    EXPECT_EQ(framesDone, framesToCompare);
+    EXPECT_EQ(fadeAmount, 0);  // every band clears its rows: the layouts start alike
+    for (const Mismatch& m : mismatches)
+        ADD_FAILURE() << "frame " << m.frame << " on " << m.threads << " threads, band height " << m.bandHeight;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BandedFrameTest,
+                         ::testing::Values(BandedCase{"animation", 640, 360}, BandedCase{"animation", 1001, 563},
+                                           BandedCase{"balls", 640, 360}, BandedCase{"balls", 1001, 563},
+                                           BandedCase{"discs", 640, 360}, BandedCase{"discs", 1001, 563},
+                                           BandedCase{"links", 640, 360}, BandedCase{"links", 1001, 563}),
+                         caseName);
+
+}  // namespace
+}  // namespace lumivortex

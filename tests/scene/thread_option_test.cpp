@@ -1,0 +1,65 @@
+// The program's --threads option: taken off the command line wherever it
+// stands, the screen-saver arguments left in order for the host, and a bad
+// value reported on standard error without changing the thread count.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/band_workers.h"
+#include "scene/thread_option.h"
+
+namespace lumivortex {
+namespace {
+
+struct ThreadOptionCase {
+    const char* what;
+    std::vector<std::string> args;  // after the program name
+    std::vector<std::string> kept;
+    int threads;                    // renderThreads afterwards (starting from 0)
+    const char* complaint;          // expected on stderr, "" for nothing
+};
+
+TEST(ThreadOptionTest, IsTakenOffTheCommandLine) {
+    const ThreadOptionCase cases[] = {
+        {"no option", {"/s"}, {"/s"}, 0, ""},
+        {"before the mode", {"--threads", "3", "/s"}, {"/s"}, 3, ""},
+        {"after the mode", {"/p", "1234", "--threads", "1"}, {"/p", "1234"}, 1, ""},
+        {"the last one wins", {"--threads", "2", "--threads", "5"}, {}, 5, ""},
+        {"largest", {"--threads", "64"}, {}, 64, ""},
+        {"zero", {"--threads", "0", "/s"}, {"/s"}, 0, "ignoring --threads '0'"},
+        {"too many", {"--threads", "65"}, {}, 0, "ignoring --threads '65'"},
+        {"not a number", {"--threads", "4x", "/c"}, {"/c"}, 0, "ignoring --threads '4x'"},
+        {"negative", {"--threads", "-2"}, {}, 0, "ignoring --threads '-2'"},
+        {"empty", {"--threads", ""}, {}, 0, "ignoring --threads ''"},
+        {"no value", {"/s", "--threads"}, {"/s"}, 0, "--threads needs a number"},
+        {"a mode is not a value", {"--threads", "/s"}, {}, 0, "ignoring --threads '/s'"},
+    };
+    for (const ThreadOptionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderThreads = 0;
+        std::vector<std::string> storage{"lumivortex"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& s : storage) argv.push_back(s.data());
+        argv.push_back(nullptr);
+
+        ::testing::internal::CaptureStderr();
+        const int argc = takeThreadOption(static_cast<int>(storage.size()), argv.data());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+
+        ASSERT_EQ(argc, static_cast<int>(c.kept.size()) + 1);
+        EXPECT_STREQ(argv[0], "lumivortex");
+        for (std::size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(argv[i + 1], c.kept[i]);
+        EXPECT_EQ(argv[static_cast<std::size_t>(argc)], nullptr);
+        EXPECT_EQ(renderThreads.load(), c.threads);
+        if (*c.complaint == '\0')
+            EXPECT_EQ(err, "");
+        else
+            EXPECT_NE(err.find(c.complaint), std::string::npos) << err;
+    }
+    renderThreads = 0;
+}
+
+}  // namespace
+}  // namespace lumivortex
