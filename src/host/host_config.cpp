@@ -29,7 +29,7 @@ constexpr const char* defaultHelpText =
 constexpr const char* defaultHelpCaption = "    Lumivortex";
 
 constexpr const char* defaultUsageText =
-    "Usage: lumivortex [/s | /p ID | -root | -window-id ID] [-fps]\n"
+    "Usage: lumivortex [/s | /p ID | -root | -window-id ID] [-fps] [--threads N]\n"
     "       lumivortex --help | --version\n"
     "\n"
     "A particle animation and screen saver, rendered in software.\n"
@@ -43,6 +43,8 @@ constexpr const char* defaultUsageText =
     "  -window-id ID, --window-id ID\n"
     "                      the animation in the window ID (decimal or 0x hex)\n"
     "  -fps                accepted and ignored\n"
+    "  --threads N         draw on N threads, 1..64, in any mode (default: one per\n"
+    "                      core, at most 8); every N draws the same picture\n"
     "  --help              show this text and exit\n"
     "  --version           show the version and exit\n"
     "Any other argument shows a help box.\n"
@@ -55,8 +57,8 @@ constexpr const char* defaultUsageText =
     "  XSCREENSAVER_WINDOW the window to draw into (decimal or 0x hex), set by\n"
     "                      screen-saver hosts; wins over -root and -window-id\n"
     "\n"
-    "In another program's window the program ends on SIGTERM or SIGINT, or when\n"
-    "the window or the display goes away. The exit status is 0 on every path.\n";
+    "The program ends on SIGTERM, SIGINT, SIGHUP or SIGUSR1, and when its window\n"
+    "or the display goes away. The exit status is 0 on every path.\n";
 constexpr std::uint32_t black = 0xff000000u;
 
 }  // namespace
