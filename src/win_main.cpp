@@ -12,6 +12,7 @@
 #include "host/windows_arguments.h"
 #include "platform/win32/win32.h"
 #include "scene/scene_program.h"
+#include "scene/thread_option.h"
 
 namespace {
 
@@ -32,12 +33,23 @@ std::vector<std::string> commandLineArguments() {
     return args;
 }
 
+// The arguments without the program's own "--threads N", which is taken up
+// before the switch is read (it may come first).
+std::vector<std::string> withoutThreadOption(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& argument : args) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int kept = lumivortex::takeThreadOption(static_cast<int>(args.size()), argv.data());
+    return std::vector<std::string>(argv.begin(), argv.begin() + kept);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Real pixels on scaled displays: the window must cover the whole screen.
     SetProcessDPIAware();
-    lumivortex::WindowsArguments arguments = lumivortex::normaliseWindowsArguments(commandLineArguments());
+    lumivortex::WindowsArguments arguments =
+        lumivortex::normaliseWindowsArguments(withoutThreadOption(commandLineArguments()));
     lumivortex::platform::win32::setHelpBoxOwner(arguments.settingsOwner);
     std::vector<char*> argv;
     for (std::string& argument : arguments.args) argv.push_back(argument.data());
