@@ -4,8 +4,9 @@
 // overlays, the same recorded sprites are drawn again in another layout and
 // the picture must equal the first one bit for bit. The layouts, band
 // heights 1, 7, 64 and the automatic choice on 1 to 4 threads, take turns
-// from frame to frame, so each is compared in every sixteenth frame. The sizes are the tests' usual one and an odd one, whose last
-// band is short and whose centre lies between pixels.
+// from frame to frame, so each is compared in every sixteenth frame. The
+// sizes are the tests' usual one and an odd one, whose last band is short
+// and whose centre lies between pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The window thread's loop: waits for SDL events (or, in preview mode and
-// in a host's window, X events), translates them into the host's messages and dispatches them,
-// and runs the calls other threads queued, until the quit message.
+// in a host's window, X events), translates them into the host's messages
+// and dispatches them, and runs the calls other threads queued, until the
+// quit message.
 #include <atomic>
 
 #include "platform/sdl/backend_state.h"

@@ -1,7 +1,8 @@
 // The host window: created hidden, shown on request, destroyed through the
 // default handling of Close. The popup style covers the primary monitor;
-// every other monitor gets a black cover window, shown and destroyed with it. The window procedure sees every message on the
-// window thread only; other threads reach it through cross-thread calls.
+// every other monitor gets a black cover window, shown and destroyed with
+// it. The window procedure sees every message on the window thread only;
+// other threads reach it through cross-thread calls.
 #include <cstdio>
 
 #include "platform/sdl/backend_state.h"
@@ -60,7 +61,8 @@ void fitOuterSize() {
 void createCoverWindows(const std::string& title, const std::vector<SDL_Rect>& areas) {
     for (std::size_t i = 1; i < areas.size(); ++i) {
         const SDL_Rect& a = areas[i];
-        SDL_Window* cover = SDL_CreateWindow(title.c_str(), a.x, a.y, a.w, a.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        SDL_Window* cover =
+            SDL_CreateWindow(title.c_str(), a.x, a.y, a.w, a.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (cover) coverWindows.push_back(cover);
     }
 }
