@@ -3,10 +3,13 @@
 # starting and ending programs, waiting, and judging screen regions. Tests wait for a condition, never for a fixed time, so a loaded
 # machine only makes them slower.
 
+# shellcheck source=processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+
 work=$(mktemp -d)
 started=()
 cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_children "${started[@]}"
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -230,7 +230,7 @@ display_loss() {
     local mode=$1 try signal
     for try in 1 2; do
         for signal in TERM KILL; do
-            start_xvfb "$work" -noreset -screen 0 1280x720x24 || fail "no X server"
+            start_xvfb "$work" -screen 0 1280x720x24 || fail "no X server"
             local server=$xvfb_pid
             started+=("$server")
             case $mode in
@@ -299,7 +299,7 @@ early_signals_end_with_zero() {
 # Xvfb keeps while it does not reset): the left one, 1280 x 720, primary;
 # the right one 1024 x 600. The root is white, so the black cover shows.
 start_two_monitors() {
-    start_xvfb "$work" -noreset -screen 0 2304x720x24 || fail "no X server"
+    start_xvfb "$work" -screen 0 2304x720x24 || fail "no X server"
     started+=("$xvfb_pid")
     xrandr --setmonitor left 1280/338x720/190+0+0 screen >/dev/null
     xrandr --setmonitor right 1024/270x600/160+1280+0 none >/dev/null
