@@ -35,7 +35,7 @@ void destroyWindow();
 void wakeWindowThread();
 
 // Every monitor's area on the screen, the primary first (the server's
-// monitor list, else SDL's displays); empty without a display.
+// monitor list, else SDL's displays), as first read; empty without a display.
 std::vector<SDL_Rect> monitorAreas();
 
 // The window thread is the one that called initialise().

@@ -61,13 +61,17 @@ std::vector<SDL_Rect> sdlDisplayAreas() {
 }  // namespace
 
 // The application sizes its frame before the host opens the display, so
-// asking for the monitors starts the video subsystem if need be.
+// asking for the monitors starts the video subsystem if need be. The layout
+// is read from the server once: the frame size, the window's place and the
+// cover windows all come from that one reading at start-up.
 std::vector<SDL_Rect> monitorAreas() {
+    static std::vector<SDL_Rect> areas;  // window thread only
+    if (!areas.empty()) return areas;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return {};
     if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) return {};
-    std::vector<SDL_Rect> areas;
     for (const x11::MonitorArea& m : x11::monitors()) areas.push_back({m.x, m.y, m.width, m.height});
-    return areas.empty() ? sdlDisplayAreas() : areas;
+    if (areas.empty()) areas = sdlDisplayAreas();
+    return areas;
 }
 
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }
