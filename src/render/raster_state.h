@@ -22,6 +22,7 @@
 namespace lumivortex {
 
 struct Sprite;
+struct SpotSquare;
 
 // What renderFrame, the projection and a dispatcher give one sprite: all a
 // kernel needs to draw it, and all a draw command keeps of it.
@@ -50,6 +51,7 @@ struct RasterInputs {
     std::uint32_t* quadUR;
     std::uint32_t* quadDL;
     std::uint32_t* quadDR;
+    const SpotSquare* spotSquare;       // spot spans up to maxSquareSpan: the span's square, else null
 };
 
 struct RasterState : RasterInputs {

@@ -15,8 +15,8 @@
 #include "render/kernels/disc_kernels.h"
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
-#include "render/sampled_quadrants.h"
 #include "render/raster_state.h"
+#include "render/spot_squares.h"
 #include "render/sprite_images.h"
 #include "render/sprite_tables.h"
 
@@ -73,11 +73,11 @@ constexpr Sprite defaultSprite{
     .nextSprite = endOfSpriteChain,
     .clippedKernel = linkDrawError,
     .unclippedKernel = linkDrawError,
-    .sampledQuadrants = nullptr,
+    .spotSquares = nullptr,
 };
 
 void releaseQuadrants(Sprite* sprite) {
-    releaseSampledQuadrants(sprite);
+    releaseSpotSquares(sprite);
     for (std::uint32_t*& quadrant : sprite->quadrants) {
         if (quadrant != nullptr) alignedFree(quadrant);
         quadrant = nullptr;
@@ -140,7 +140,7 @@ void defineSprite(std::uint32_t kind, std::uint32_t colour, std::string_view nam
     } else if (hasName) {
         loadImageQuadrants(currentSprite, name);
     }
-    resampleQuadrants(currentSprite);
+    buildSpotSquares(currentSprite);
 }
 
 int allocateQuadrants(std::uint32_t kind, std::uint32_t colour, bool hasName) {
@@ -185,10 +185,10 @@ void copySprite(int source, int destination) {
     const Sprite* from = spriteSlots[source];
     std::uint32_t* ownQuadrants[4];
     std::memcpy(ownQuadrants, target->quadrants, sizeof ownQuadrants);
-    std::uint32_t* ownSamples = target->sampledQuadrants;
+    SpotSquares* ownSquares = target->spotSquares;
     *target = *from;
     std::memcpy(target->quadrants, ownQuadrants, sizeof ownQuadrants);
-    target->sampledQuadrants = ownSamples;
+    target->spotSquares = ownSquares;
     selectSprite(source);
     for (int q = 0; q < 4; ++q) {
         // A source without images has no pixels to give: the destination
@@ -197,7 +197,7 @@ void copySprite(int source, int destination) {
         const std::uint32_t* pixels = from->quadrants[q];
         if (to != nullptr && pixels != nullptr && to != pixels) std::memcpy(to, pixels, quadrantBytes);
     }
-    resampleQuadrants(target);
+    buildSpotSquares(target);
     selectSprite(destination);
 }
 

@@ -15,6 +15,7 @@
 namespace lumivortex {
 
 struct RasterState;
+struct SpotSquares;
 
 // A pixel kernel: everything it needs is in the raster state it receives.
 using SpriteKernel = void (*)(RasterState&);
@@ -67,7 +68,7 @@ struct Sprite {
     std::int32_t nextSprite;          // sprite drawn next for the particle, -9 = none
     SpriteKernel clippedKernel;       // square crosses the viewport edge
     SpriteKernel unclippedKernel;     // square wholly inside the viewport
-    std::uint32_t* sampledQuadrants = nullptr;  // small spans' texels of a Spot sprite (owned; sampled_quadrants.h)
+    SpotSquares* spotSquares = nullptr;  // small spans of a Spot sprite, ready to blend (owned; spot_squares.h)
 };
 
 inline constexpr int spriteSlotCount = 512;

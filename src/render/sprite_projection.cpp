@@ -15,8 +15,8 @@
 #include "particles/draw_list.h"
 #include "render/draw_commands.h"
 #include "render/kernels/disc_kernels.h"
-#include "render/sampled_quadrants.h"
 #include "render/raster_state.h"
+#include "render/spot_squares.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
 
@@ -217,16 +217,7 @@ void dispatchImageKernel(const Sprite* sprite, double sx, double sy, double sz) 
 
 void dispatchSpotKernel(const Sprite* sprite, double sx, double sy) {
     if (!placeSquare(sprite, sx, sy)) return;
-    RasterState& rs = rasterState;
-    std::uint32_t* sampled[4];
-    if (sampledQuadrantsFor(sprite, rs.spanRadius, sampled)) {
-        // The same texels, side by side: read with the identity scale row.
-        rs.scaleRow = offsetScaleRow(offsetScaleSide - 1);
-        rs.quadUL = sampled[QuadUpLeft];
-        rs.quadUR = sampled[QuadUpRight];
-        rs.quadDL = sampled[QuadDownLeft];
-        rs.quadDR = sampled[QuadDownRight];
-    }
+    rasterState.spotSquare = spotSquareFor(sprite, rasterState.spanRadius);
     recordKernel(sprite);
 }
 

@@ -172,6 +172,7 @@ protected:
         placeSquare(centreX, centreY, spanRadius);
         rasterState.pixelRadius = spanRadius + 1;
         placeImage(quads);
+        rasterState.spotSquare = nullptr;  // drawn from the quadrants
     }
 
     void setColours(std::uint32_t tint, std::uint32_t spriteColour, int alpha, int intensity) {

@@ -1,16 +1,19 @@
 // The fast spot kernels against the plain reference walk on random sprites:
 // random frames, texels (end markers at random places, opaque white, stray
 // top bytes), tints, opacities, radii and positions across the viewport
-// edges. Every frame pixel and the state the kernels leave must agree. Then
+// edges, small spans mostly drawn from their squares as the dispatcher
+// hands them. Every frame pixel and the state the kernels leave must agree. Then
 // every pixel-vector path against the portable one on the same kind of
 // sprites, also clipped to a band of rows as the banded renderer draws them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "render/spot_squares.h"
 #include "spot_kernel_fixture.h"
 
 namespace lumivortex::testing {
@@ -40,9 +43,16 @@ protected:
         fillSampledTexels(quads, r, [&] { return randomTexel(mode); });
         // Centres up to r pixels beyond each edge: the square still overlaps.
         placeSprite(uniform(-r, viewportMaxX + r), uniform(-r, viewportMaxY + r), r);
+        if (r <= maxSquareSpan && chance(70)) {
+            // As the spot dispatcher hands a small span: its square too.
+            fillSpotSquare(*squares, {quads[0], quads[1], quads[2], quads[3]}, r);
+            rasterState.spotSquare = &squares->spans[r];
+        }
         setColours(randomTint(), anyColour(), randomWeight(), randomWeight());
         return !insideViewport() || chance(20);
     }
+
+    std::unique_ptr<SpotSquares> squares = std::make_unique<SpotSquares>();
 };
 
 TEST_F(SpotKernelRandomTest, FastKernelsMatchTheReferenceWalk) {

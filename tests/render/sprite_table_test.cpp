@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "framebuffer/depth_buffer.h"
 #include "framebuffer/frame_buffer.h"
@@ -12,7 +13,7 @@
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
 #include "render/raster_state.h"
-#include "render/sampled_quadrants.h"
+#include "render/spot_squares.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
 
@@ -137,36 +138,35 @@ TEST_F(SpriteTableTest, OnlyADepthTestedSpriteMakesTheDepthBuffer) {
     shutdownRenderTarget();
 }
 
-// Every texel a small span samples, in the compact copy the spot dispatcher
-// hands the kernels, equals the one it samples in the quadrant images; the
-// copy follows the images through definition and copying, and only Spot
-// sprites with images have one.
-TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesReadTheSameTexelsFromACompactCopy) {
+// Every texel a small span samples stands in that span's square, at its
+// offset from the centre; the squares follow the images through definition
+// and copying, and only Spot sprites with images have them.
+TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesHaveTheirSampledTexelsInSquares) {
     const auto expectSamplesOfImages = [](const Sprite* sprite) {
-        for (int r = 0; r <= maxSampledSpan; ++r) {
-            std::uint32_t* sampled[4];
-            ASSERT_TRUE(sampledQuadrantsFor(sprite, r, sampled)) << r;
-            for (int q = 0; q < 4; ++q)
-                for (int dy = 0; dy <= r; ++dy)
-                    for (int dx = 0; dx <= r; ++dx)
-                        ASSERT_EQ(sampled[q][dy * quadrantSide + dx],
-                                  sprite->quadrants[q][offsetScale(r, dy) / 4 * quadrantSide + offsetScale(r, dx) / 4])
-                            << "span " << r << " quadrant " << q << " (" << dx << ", " << dy << ")";
+        for (int r = 0; r <= maxSquareSpan; ++r) {
+            const SpotSquare* square = spotSquareFor(sprite, r);
+            ASSERT_NE(square, nullptr) << r;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int q = (dy > 0 ? QuadDownLeft : QuadUpLeft) + (dx > 0 ? 1 : 0);
+                    ASSERT_EQ(square->centre[dy * square->stride + dx],
+                              sprite->quadrants[q][offsetScale(r, std::abs(dy)) / 4 * quadrantSide +
+                                                   offsetScale(r, std::abs(dx)) / 4])
+                        << "span " << r << " (" << dx << ", " << dy << ")";
+                }
         }
-        std::uint32_t* none[4];
-        EXPECT_FALSE(sampledQuadrantsFor(sprite, maxSampledSpan + 1, none));
+        EXPECT_EQ(spotSquareFor(sprite, maxSquareSpan + 1), nullptr);
     };
     selectSprite(5);
     defineSprite(0x30002, 0xFFFFFFFF, "compSPOT");
     expectSamplesOfImages(currentSprite);
 
-    // Other images copied in: the copy follows them.
+    // Other images copied in: the squares follow them.
     selectSprite(6);
     defineSprite(0x30004, 0xFF808080, "compSPOT");
     copySprite(6, 5);
     expectSamplesOfImages(spriteSlots[5]);
 
-    std::uint32_t* sampled[4];
     const struct {
         std::uint32_t kind;
         const char* name;
@@ -174,8 +174,8 @@ TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesReadTheSameTexelsFromACompactCopy
     for (const auto& w : without) {
         selectSprite(5);
         defineSprite(w.kind, 0xFFFFFFFF, w.name);
-        EXPECT_FALSE(sampledQuadrantsFor(currentSprite, 3, sampled)) << std::hex << w.kind;
-        EXPECT_EQ(currentSprite->sampledQuadrants, nullptr) << std::hex << w.kind;
+        EXPECT_EQ(spotSquareFor(currentSprite, 3), nullptr) << std::hex << w.kind;
+        EXPECT_EQ(currentSprite->spotSquares, nullptr) << std::hex << w.kind;
     }
 }
 

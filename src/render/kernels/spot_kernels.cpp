@@ -25,6 +25,7 @@
 #include "render/kernels/pixel_vector.h"
 #include "render/kernels/sprite_extent.h"
 #include "render/raster_state.h"
+#include "render/spot_squares.h"
 #include "render/sprite.h"
 
 namespace lumivortex {
