@@ -1,13 +1,16 @@
-// Spot kernels. Data flow: the spot dispatcher has filled the raster state (centre,
-// span radius, scale row, quadrant images, tint, alpha, intensity). A kernel
-// premixes the per-sprite constants of its blend once, fixes the rows and
-// columns each half and side of the square may touch (the whole square when
-// unclipped, the setupClip limits when clipped), then walks the rows outwards
-// from the centre row. In each frame row both quadrant rows are read
-// outwards from the centre column until their end marker or column limit,
-// the texels landing in a row buffer in screen order; the pixels they cover
-// form one run, which is blended four pixels at a time a few rows later,
-// once the frame row requested at reading time has arrived.
+// Spot kernels. Data flow: the spot dispatcher has filled the raster state
+// (centre, span radius, scale row, quadrant images, the square of a small
+// span, tint, alpha, intensity). A kernel premixes the per-sprite constants
+// of its blend once and fixes the rows and columns each half and side of the
+// square may touch (the whole square when unclipped, the setupClip limits
+// when clipped). A small span with all its columns visible is then blended
+// row by row straight from its square (spot_squares.h), each row over the
+// run found in advance. Any other sprite is walked outwards from the centre
+// row: in each frame row both quadrant rows are read outwards from the
+// centre column until their end marker or column limit, the texels landing
+// in a row buffer in screen order; the pixels they cover form one run, which
+// is blended a few rows later, once the frame row requested at reading time
+// has arrived.
 //
 // Quadrant ownership: the centre row belongs to the upper quadrants, the
 // centre column to the left ones, so every pixel of the square is written at
