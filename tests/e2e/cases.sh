@@ -94,6 +94,20 @@ fill_app_timer_reaches_the_process() {
     expect_exit "$fill_pid" 5
 }
 
+# Rows copied into the window in parts on three threads: every stripe in
+# its place, the right way up (the picture's top stripe is the fill colour,
+# the bottom one, rows 1024..1079, too; an upside-down copy swaps colours
+# at the stripes' edges), the last, short part included.
+fill_app_rows_land_in_place() {
+    start fill "$FILL_APP" /s rows
+    fill_pid=$last_pid
+    local fill=3c8c5a stripe=8c5a3c
+    "$X11PROBE" expect 30000 0,0=$fill 1919,63=$fill 0,64=$stripe 1919,127=$stripe 960,128=$fill \
+        960,1023=$stripe 0,1024=$fill 1919,1079=$fill >"$work/pixels.out" ||
+        { cat "$work/pixels.out" >&2; fail "stripes out of place"; }
+    expect_exit "$fill_pid" 5 xdotool key Escape
+}
+
 # A fatal error on the worker while the window is shown: one box, shown by
 # the window thread, and the program ends with 0 once it is dismissed.
 fill_app_fatal_error_shows_one_box_and_ends() {
