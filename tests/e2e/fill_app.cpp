@@ -4,9 +4,11 @@
 // is closed. Started with "/s" (or nothing) it runs; other arguments take
 // the host's usual screen-saver paths. "/s timer" also starts a window timer
 // whose first firing turns the colour to timerColour; "/s fatal" ends in a
-// fatal error on the worker once its first frame is shown; "/s rows" draws
-// stripes of 64 rows, fillColour first and stripeColour second, and copies
-// them into the window on three render threads.
+// fatal error on the worker once its first frame is shown. A last argument
+// "rows" (taken off before the host reads the line, so "/s rows" and
+// "-root rows" both work) draws stripes of 64 rows, fillColour first and
+// stripeColour second, and copies them into the window on three render
+// threads.
 #include <cstdint>
 #include <string_view>
 
@@ -84,7 +86,10 @@ int main(int argc, char** argv) {
     setFrameSize(fullScreenSize, 0);
     timerMode = argc == 3 && std::string_view(argv[2]) == "timer";
     fatalMode = argc == 3 && std::string_view(argv[2]) == "fatal";
-    rowsMode = argc == 3 && std::string_view(argv[2]) == "rows";
-    if (rowsMode) renderThreads = rowsModeThreads;
+    rowsMode = argc >= 2 && std::string_view(argv[argc - 1]) == "rows";
+    if (rowsMode) {
+        renderThreads = rowsModeThreads;
+        argv[--argc] = nullptr;
+    }
     return hostMain(argc, argv);
 }
