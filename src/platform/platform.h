@@ -114,6 +114,18 @@ long sendMessage(const Message& message);
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight,
                    int x, int y, int width, int height);
 
+// Any thread. Lets presentPixels copy its rows on several threads: from the
+// next present on, the window thread splits the rows into parts of
+// consecutive rows and calls runner(partCount, job), which must call
+// job(part) exactly once for each part 0..partCount - 1 (on any threads, in
+// any order, at the same time) and return when all are done. The runner is
+// called on the window thread while the presenting thread waits in
+// presentPixels, and must stay callable until it is replaced. nullptr (the
+// default): the window thread copies the rows alone, in one pass.
+using PartJob = void (*)(int part);
+using PartRunner = void (*)(int partCount, PartJob job);
+void setPresentRunner(PartRunner runner);
+
 // Window thread. Repaints the window from the last presented frame.
 void repaintWindow();
 

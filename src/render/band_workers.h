@@ -5,6 +5,9 @@
 // on a condition variable (nothing spins). They start with the first frame
 // that asks for more than one thread (again when the count changes) and end
 // in stopBandWorkers, which the library release calls on the worker.
+// runBands has one caller at a time: the worker, or the window thread
+// copying a presented frame in parts while the worker waits in
+// presentPixels (the library's present runner).
 #pragma once
 
 #include <atomic>

@@ -7,6 +7,7 @@
 #include "framebuffer/render_target.h"
 #include "particles/draw_list.h"
 #include "particles/particle_system.h"
+#include "platform/platform.h"
 #include "render/band_workers.h"
 #include "render/draw_commands.h"
 #include "render/kernels/depth_ball_kernels.h"
@@ -43,9 +44,15 @@ void initialiseParticleLibrary() {
     if (anySprite([](const Sprite& sprite) { return drawsCoverageDisc(&sprite); })) prepareCoverageTables();
     initRenderTarget();
     if (anySprite(isDepthBall)) requireDepthBuffer();
+    // The window thread copies presented frames on the render threads: it
+    // calls runBands only while the worker waits in presentPixels, so the
+    // pool has one caller at a time. One thread copies in one pass.
+    platform::setPresentRunner(renderThreadCount() > 1 ? runBands : nullptr);
 }
 
 void releaseParticleLibrary() {
+    // No present reaches the pool once it is stopped.
+    platform::setPresentRunner(nullptr);
     stopBandWorkers();
     releaseDrawCommands();
     shutdownRenderTarget();

@@ -14,22 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "bands/program_run.h"
 #include "framebuffer/frame_buffer.h"
-#include "framebuffer/half_resolution.h"
 #include "framebuffer/trails.h"
 #include "gallery/gallery.h"
 #include "host/frame_rate.h"
-#include "host/host_config.h"
-#include "host/host_main.h"
 #include "host/input_state.h"
-#include "host/timers.h"
 #include "platform/headless/headless.h"
 #include "render/band_workers.h"
 #include "render/render_pipeline.h"
-#include "scene/overlays.h"
 #include "scene/scene_program.h"
-#include "scene/scene_setup.h"
-#include "scene/scene_step.h"
 
 #ifndef LUMI_BANDED_TEST_FRAMES
 #define LUMI_BANDED_TEST_FRAMES 300
@@ -41,7 +35,6 @@ namespace {
 namespace headless = platform::headless;
 
 constexpr int framesToCompare = LUMI_BANDED_TEST_FRAMES;
-constexpr unsigned keyEscape = 27;
 constexpr int bandHeights[] = {1, 7, 64, 0};  // 0: chosen from the thread count
 
 struct Mismatch {
@@ -83,7 +76,7 @@ void countFrame(int) {
         sceneHook = drawHook;
         drawHook = drawAgainInAnotherLayout;
     }
-    if (++framesDone == framesToCompare) onKeyUp(keyEscape);
+    if (++framesDone == framesToCompare) onKeyUp(testing::keyEscape);
 }
 
 struct BandedCase {
@@ -99,14 +92,7 @@ std::string caseName(const ::testing::TestParamInfo<BandedCase>& info) {
 class BandedFrameTest : public ::testing::TestWithParam<BandedCase> {
 protected:
     void SetUp() override {
-        headless::reset();
-        headless::setScreenSize(GetParam().width, GetParam().height);
-        resetHostConfig();
-        clearInput();
-        timerFired[legendTimerSlot] = 0;
-        halfResRequested = 0;
-        fixedRandomSeed = 7;
-        framePacer = countFrame;
+        testing::prepareProgramRun(GetParam().width, GetParam().height, countFrame);
         framesDone = 0;
         mismatches.clear();
         renderThreads = 1;
@@ -119,19 +105,13 @@ protected:
     }
     void TearDown() override {
         if (drawHook == drawAgainInAnotherLayout) drawHook = sceneHook;
-        deleteOverlays();
-        framePacer = paceFrame;
-        fixedRandomSeed = -1;
-        renderThreads = 0;
         renderBandHeight = 0;
-        headless::reset();
+        testing::endProgramRun();
     }
 };
 
 TEST_P(BandedFrameTest, EveryBandLayoutDrawsTheSamePicture) {
-    char program[] = "lumivortex";
-    char* argv[] = {program, nullptr};
-    EXPECT_EQ(hostMain(1, argv), 0);
+    EXPECT_EQ(testing::runProgram(), 0);
     EXPECT_TRUE(headless::messageBoxes().empty());
     EXPECT_EQ(framesDone, framesToCompare);
     EXPECT_EQ(fadeAmount, 0);  // every band clears its rows: the layouts start alike

@@ -94,6 +94,35 @@ fill_app_timer_reaches_the_process() {
     expect_exit "$fill_pid" 5
 }
 
+# rows_land_in_place ARGS...: fill_app's stripes, copied into the window in
+# parts on three threads, each in its place and the right way up (the top
+# stripe is the fill colour, the bottom one, rows 1024..1079, too; an
+# upside-down copy swaps colours at the stripes' edges), the last, short
+# part included.
+rows_land_in_place() {
+    start fill "$FILL_APP" "$@" rows
+    fill_pid=$last_pid
+    local fill=3c8c5a stripe=8c5a3c
+    "$X11PROBE" expect 30000 0,0=$fill 1919,63=$fill 0,64=$stripe 1919,127=$stripe 960,128=$fill \
+        960,1023=$stripe 0,1024=$fill 1919,1079=$fill >"$work/pixels.out" ||
+        { cat "$work/pixels.out" >&2; fail "stripes out of place"; }
+}
+
+# In a window of our own (the SDL surface).
+fill_app_rows_land_in_place() {
+    rows_land_in_place /s
+    expect_exit "$fill_pid" 5 xdotool key Escape
+}
+
+# In the root window, as a screen-saver host has it drawn (an image of the
+# window's size put into it). The test program has no quit-signal handlers:
+# a plain kill ends it.
+fill_app_rows_land_in_place_in_the_root_window() {
+    rows_land_in_place -root
+    kill "$fill_pid"
+    wait "$fill_pid" || true
+}
+
 # A fatal error on the worker while the window is shown: one box, shown by
 # the window thread, and the program ends with 0 once it is dismissed.
 fill_app_fatal_error_shows_one_box_and_ends() {

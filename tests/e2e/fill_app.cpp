@@ -4,7 +4,11 @@
 // is closed. Started with "/s" (or nothing) it runs; other arguments take
 // the host's usual screen-saver paths. "/s timer" also starts a window timer
 // whose first firing turns the colour to timerColour; "/s fatal" ends in a
-// fatal error on the worker once its first frame is shown.
+// fatal error on the worker once its first frame is shown. A last argument
+// "rows" (taken off before the host reads the line, so "/s rows" and
+// "-root rows" both work) draws stripes of 64 rows, fillColour first and
+// stripeColour second, and copies them into the window on three render
+// threads.
 #include <cstdint>
 #include <string_view>
 
@@ -15,17 +19,32 @@
 #include "host/host_main.h"
 #include "host/input_state.h"
 #include "host/timers.h"
+#include "platform/platform.h"
+#include "render/band_workers.h"
 
 namespace {
 
 constexpr std::uint32_t fillColour = 0xff3c8c5a;  // not grey: the 32-bit fill path
 constexpr std::uint32_t timerColour = 0xff5a3c8c;
+constexpr std::uint32_t stripeColour = 0xff8c5a3c;
+constexpr int stripeRows = 64;
+constexpr int rowsModeThreads = 3;
 constexpr int escapeSlot = 1;
 constexpr int timerSlot = 0;
 constexpr unsigned timerPeriodMs = 200;
 
 bool timerMode = false;
 bool fatalMode = false;
+bool rowsMode = false;
+
+// Picture row y (top down) in the stripe colour when y / stripeRows is odd.
+void drawStripes() {
+    using namespace lumivortex;
+    for (int y = 0; y < viewportHeight; ++y) {
+        if (y / stripeRows % 2 == 1)
+            fillPixels(framePixels + rowOffsets[y], static_cast<std::size_t>(viewportWidth), stripeColour);
+    }
+}
 
 void fillProcess() {
     using namespace lumivortex;
@@ -33,6 +52,7 @@ void fillProcess() {
     buildRowTable(1);
     clearInput();
     if (timerMode) setTimerSlot(timerSlot, timerPeriodMs);
+    if (rowsMode) platform::setPresentRunner(runBands);
     for (;;) {
         if (timerMode && timerFired[timerSlot]) {
             killTimerSlot(timerSlot);
@@ -40,6 +60,7 @@ void fillProcess() {
         }
         frameRateBegin();
         if (needsClear()) prepareFrame();
+        if (rowsMode) drawStripes();
         presentFrame();
         if (fatalMode) fatalError("e2e fatal error");
         frameRateEnd();
@@ -48,6 +69,8 @@ void fillProcess() {
         if (inputState.keysReleased[escapeSlot]) break;
         clearInput();
     }
+    platform::setPresentRunner(nullptr);
+    stopBandWorkers();
     releaseFrameBuffer();
 }
 
@@ -63,5 +86,10 @@ int main(int argc, char** argv) {
     setFrameSize(fullScreenSize, 0);
     timerMode = argc == 3 && std::string_view(argv[2]) == "timer";
     fatalMode = argc == 3 && std::string_view(argv[2]) == "fatal";
+    rowsMode = argc >= 2 && std::string_view(argv[argc - 1]) == "rows";
+    if (rowsMode) {
+        renderThreads = rowsModeThreads;
+        argv[--argc] = nullptr;
+    }
     return hostMain(argc, argv);
 }

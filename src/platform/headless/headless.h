@@ -22,8 +22,8 @@
 namespace lumivortex::platform::headless {
 
 // Everything back to the start state: no window, no queued messages, no
-// records, no callbacks, manual clock at 0, screen 1920 x 1080, display
-// available, capture off.
+// records, no callbacks, no part runner, manual clock at 0, screen
+// 1920 x 1080, display available, capture off.
 void reset();
 
 // --- set-up ---------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/headless/headless.h"
+#include "platform/present_parts.h"
 
 namespace lumivortex::platform {
 
@@ -113,6 +114,25 @@ long submit(Request& request) {
     return request.result;
 }
 
+// The present being copied, for copyRows: the window thread holds the
+// state's mutex while the parts run, so nothing else touches the surface.
+struct SurfaceCopy {
+    const PresentArgs* args;
+    std::uint32_t* surface;
+    int surfaceWidth, left, width;
+};
+SurfaceCopy current{};
+
+void copyRows(int first, int end) {
+    const PresentArgs& a = *current.args;
+    const auto count = static_cast<std::size_t>(current.width);
+    for (int row = first; row < end; ++row) {
+        const std::uint32_t* from =
+            a.pixels + static_cast<std::size_t>(a.bufferHeight - 1 - row) * a.stride + current.left;
+        std::copy_n(from, count, current.surface + static_cast<std::size_t>(row) * current.surfaceWidth + current.left);
+    }
+}
+
 // Copies the rectangle, flipping the bottom-up rows, clipped to the buffer
 // and to the window surface.
 void copyToSurfaceLocked(State& s, const PresentArgs& a) {
@@ -120,12 +140,9 @@ void copyToSurfaceLocked(State& s, const PresentArgs& a) {
     int right = std::min({a.x + a.width, a.stride, s.info.width});
     int top = std::max(a.y, 0);
     int bottom = std::min({a.y + a.height, a.bufferHeight, s.info.height});
-    if (right <= left) return;
-    auto count = static_cast<std::size_t>(right - left);
-    for (int row = top; row < bottom; ++row) {
-        const std::uint32_t* from = a.pixels + static_cast<std::size_t>(a.bufferHeight - 1 - row) * a.stride + left;
-        std::copy_n(from, count, s.surface.data() + static_cast<std::size_t>(row) * s.info.width + left);
-    }
+    if (right <= left || bottom <= top) return;
+    current = {&a, s.surface.data(), s.info.width, left, right - left};
+    copyRowsInParts(top, bottom, copyRows);
 }
 
 // Window thread.
@@ -218,6 +235,7 @@ void reset() {
     s.capture = false;
     s.captures.clear();
     s.presents = 0;
+    presentParts::runner.store(nullptr);
     s.repaints = 0;
     s.boxes.clear();
     s.paints.clear();
@@ -511,6 +529,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     request.present = args;
     headless::submit(request);
 }
+
+void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
 void repaintWindow() {
     std::lock_guard lock(state().mutex);

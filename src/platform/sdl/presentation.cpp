@@ -1,12 +1,15 @@
 // Presentation: the frame buffer is bottom-up (memory row 0 = bottom row of
 // the picture) and the window surface top-down, so picture row r of the
 // rectangle comes from memory row bufferHeight - 1 - r. The surface also
-// keeps the last frame, from which an expose is repainted.
+// keeps the last frame, from which an expose is repainted. The rows are
+// copied in parts on the host's part runner when it gave one
+// (present_parts.h).
 #include "platform/sdl/presentation.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/present_parts.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/x11/host_window.h"
 
@@ -17,6 +20,34 @@ namespace {
 bool takesFramePixelsAsIs(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0x00ff0000 && format->Gmask == 0x0000ff00 &&
            format->Bmask == 0x000000ff;
+}
+
+// The present being copied (window thread, one at a time), for copyRows.
+struct SurfaceCopy {
+    const PresentRequest* request;
+    SDL_Surface* surface;
+    int left, width;
+    bool asIs;
+};
+SurfaceCopy current{};
+
+void copyRows(int first, int end) {
+    const PresentRequest& request = *current.request;
+    const SDL_Surface* surface = current.surface;
+    const int width = current.width;
+    for (int row = first; row < end; ++row) {
+        const std::uint32_t* source = request.pixels +
+                                      static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
+                                      current.left;
+        auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(current.left) * surface->format->BytesPerPixel;
+        if (current.asIs) {
+            std::memcpy(target, source, static_cast<std::size_t>(width) * 4);
+        } else {
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, source, width * 4, surface->format->format,
+                              target, surface->pitch);
+        }
+    }
 }
 
 }  // namespace
@@ -35,22 +66,10 @@ SDL_Rect copyToWindowSurface(const PresentRequest& request) {
     if (right <= left || bottom <= top) return copied;
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return copied;
-    const bool asIs = takesFramePixelsAsIs(surface->format);
-    const int width = right - left;
-    for (int row = top; row < bottom; ++row) {
-        const std::uint32_t* source =
-            request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + left;
-        auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch +
-                       static_cast<std::ptrdiff_t>(left) * surface->format->BytesPerPixel;
-        if (asIs) {
-            std::memcpy(target, source, static_cast<std::size_t>(width) * 4);
-        } else {
-            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, source, width * 4, surface->format->format,
-                              target, surface->pitch);
-        }
-    }
+    current = {&request, surface, left, right - left, takesFramePixelsAsIs(surface->format)};
+    copyRowsInParts(top, bottom, copyRows);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    copied = {left, top, width, bottom - top};
+    copied = {left, top, right - left, bottom - top};
     return copied;
 }
 
@@ -75,6 +94,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     }
     sdl::showSurfaceRect(sdl::copyToWindowSurface(request));
 }
+
+void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
 void repaintWindow() {
     if (x11::hostWindowActive()) {

@@ -1,12 +1,14 @@
 // Presentation: the window keeps its own copy of the last frame in a
 // top-down DIB section of the window's size, from which a Paint is
 // repainted. A present copies the rectangle into that copy (frame memory
-// row bufferHeight - 1 - r is picture row r: the frame is bottom-up),
+// row bufferHeight - 1 - r is picture row r: the frame is bottom-up), in
+// parts on the host's part runner when it gave one (present_parts.h),
 // releases the presenting thread, then shows the rectangle with BitBlt.
 // Preview painting draws on the context of the Paint in progress.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/present_parts.h"
 #include "platform/win32/backend_state.h"
 
 namespace lumivortex::platform::win32 {
@@ -24,6 +26,24 @@ void showRect(int x, int y, int width, int height) {
     HDC context = GetDC(window);
     BitBlt(context, x, y, width, height, backingContext, x, y, SRCCOPY);
     ReleaseDC(window, context);
+}
+
+// The present being copied (window thread, one at a time), for copyRows.
+struct BackingCopy {
+    const PresentRequest* request;
+    int left, width;
+};
+BackingCopy current{};
+
+void copyRows(int first, int end) {
+    const PresentRequest& request = *current.request;
+    for (int row = first; row < end; ++row) {
+        const std::uint32_t* source = request.pixels +
+                                      static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
+                                      current.left;
+        std::memcpy(backingPixels + static_cast<std::ptrdiff_t>(row) * backingWidth + current.left, source,
+                    static_cast<std::size_t>(current.width) * 4);
+    }
 }
 
 }  // namespace
@@ -70,12 +90,8 @@ void present(const PresentRequest& request, bool releaseCaller) {
     const int bottom = std::min({request.y + request.height, request.bufferHeight, backingHeight});
     const bool copied = request.pixels && backingPixels && right > left && bottom > top;
     if (copied) {
-        for (int row = top; row < bottom; ++row) {
-            const std::uint32_t* source =
-                request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + left;
-            std::memcpy(backingPixels + static_cast<std::ptrdiff_t>(row) * backingWidth + left, source,
-                        static_cast<std::size_t>(right - left) * 4);
-        }
+        current = {&request, left, right - left};
+        copyRowsInParts(top, bottom, copyRows);
     }
     // The caller may reuse its buffer as soon as the copy is done.
     if (releaseCaller) ReplyMessage(0);
@@ -97,6 +113,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     }
     if (win32::hostWindow.load()) win32::present(request, false);
 }
+
+void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
 void repaintWindow() {
     using namespace win32;

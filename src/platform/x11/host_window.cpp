@@ -1,9 +1,10 @@
 // Host window: one XImage the size of the window. A present copies the
 // frame's rows (bottom-up in memory) into the image top-down, then puts the
 // rectangle; with shared memory the put is synchronous (XSync) so the next
-// copy never races the server's read. The wait for events polls the X
-// connection and an eventfd that other threads write to when they queue a
-// call for the window thread.
+// copy never races the server's read. The rows are copied in parts on the
+// host's part runner when it gave one (present_parts.h). The wait for events
+// polls the X connection and an eventfd that other threads write to when
+// they queue a call for the window thread.
 #include "platform/x11/host_window.h"
 
 #include <X11/Xlib.h>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/present_parts.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/visual_pixels.h"
 
@@ -144,6 +146,23 @@ void handleEvent(const XEvent& event) {
     }
 }
 
+// The present being copied (window thread, one at a time), for copyRows:
+// putRow only writes the image's memory, so parts may run on any thread.
+struct ImageCopy {
+    const sdl::PresentRequest* request;
+    int left, width;
+};
+ImageCopy current{};
+
+void copyRows(int first, int end) {
+    const sdl::PresentRequest& request = *current.request;
+    for (int row = first; row < end; ++row) {
+        const std::uint32_t* source =
+            request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + current.left;
+        putRow(display, frame.image, visual, row, current.left, source, current.width);
+    }
+}
+
 void drainWake() {
     std::uint64_t count = 0;
     while (read(wakeFd, &count, sizeof count) > 0) {
@@ -203,11 +222,8 @@ SDL_Rect copyToHostWindow(const sdl::PresentRequest& request) {
     const int right = std::min({request.x + request.width, request.stride, width});
     const int bottom = std::min({request.y + request.height, request.bufferHeight, height});
     if (right <= left || bottom <= top) return copied;
-    for (int row = top; row < bottom; ++row) {
-        const std::uint32_t* source =
-            request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + left;
-        putRow(display, frame.image, visual, row, left, source, right - left);
-    }
+    current = {&request, left, right - left};
+    copyRowsInParts(top, bottom, copyRows);
     copied = {left, top, right - left, bottom - top};
     return copied;
 }
