@@ -23,6 +23,7 @@ constexpr int squareTexelsBefore(int span) {
 }
 
 static_assert(squareTexelsBefore(maxSquareSpan + 1) == SpotSquares::texelCount);
+static_assert(maxSquareSpan < 64 && maxSquareSpan <= 127, "laidOut has a bit per span; runs fit a signed byte");
 
 bool hasSpotImages(const Sprite* sprite) {
     return spriteFamily(sprite->kind) == Spot && sprite->quadrants[QuadUpLeft] != nullptr;
@@ -70,9 +71,7 @@ void buildSpotSquares(Sprite* sprite) {
     }
     if (sprite->spotSquares == nullptr)
         sprite->spotSquares = new (alignedAlloc(sizeof(SpotSquares), quadrantAlignment, fillUndefined)) SpotSquares;
-    const std::uint32_t* const quadrants[4] = {sprite->quadrants[0], sprite->quadrants[1], sprite->quadrants[2],
-                                               sprite->quadrants[3]};
-    for (int r = 0; r <= maxSquareSpan; ++r) fillSpotSquare(*sprite->spotSquares, quadrants, r);
+    sprite->spotSquares->laidOut = 0;
 }
 
 void releaseSpotSquares(Sprite* sprite) {
@@ -83,8 +82,16 @@ void releaseSpotSquares(Sprite* sprite) {
 }
 
 const SpotSquare* spotSquareFor(const Sprite* sprite, int span) {
-    if (sprite->spotSquares == nullptr || span < 0 || span > maxSquareSpan) return nullptr;
-    return &sprite->spotSquares->spans[span];
+    SpotSquares* squares = sprite->spotSquares;
+    if (squares == nullptr || span < 0 || span > maxSquareSpan) return nullptr;
+    const std::uint64_t bit = std::uint64_t{1} << span;
+    if ((squares->laidOut & bit) == 0) {
+        const std::uint32_t* const quadrants[4] = {sprite->quadrants[0], sprite->quadrants[1], sprite->quadrants[2],
+                                                   sprite->quadrants[3]};
+        fillSpotSquare(*squares, quadrants, span);
+        squares->laidOut |= bit;
+    }
+    return &squares->spans[span];
 }
 
 }  // namespace lumivortex

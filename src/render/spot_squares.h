@@ -2,16 +2,18 @@
 // and columns of each 256 x 256 quadrant image, and the kernels used to
 // read those texels one by one, following the scale row, until each
 // quadrant row's end marker: the reads and the unpredictable stop were most
-// of a small spot's cost. So for every span up to maxSquareSpan the sampled
-// texels are laid out once, when the sprite's images are made, as one
-// (2r + 1) x (2r + 1) square in screen order, with the run of columns each
-// row of the square draws already found for both end markers. A kernel then
-// blends each frame row straight from its square row.
+// of a small spot's cost. So for spans up to maxSquareSpan the sampled
+// texels are laid out as one (2r + 1) x (2r + 1) square in screen order,
+// with the run of columns each row of the square draws already found for
+// both end markers. A kernel then blends each frame row straight from its
+// square row.
 //
 // Data flow: defineSprite and copySprite call buildSpotSquares after writing
-// the images (nothing else writes a sprite's quadrants); the spot
-// dispatcher hands the kernels spotSquareFor(sprite, span), or null for a
-// larger span.
+// the images (nothing else writes a sprite's quadrants), which makes room
+// for the squares and forgets any laid out before. The spot dispatcher asks
+// spotSquareFor(sprite, span) on the worker thread before the bands run; a
+// span's square is laid out there the first time it is asked for, so only
+// the spans a scene draws take memory and time. Larger spans get null.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace lumivortex {
 
 struct Sprite;
 
-inline constexpr int maxSquareSpan = 30;
+inline constexpr int maxSquareSpan = 62;
 
 // The columns, relative to the centre column, that one row of a square
 // draws: the texels a kernel reads outwards from the centre on each side
@@ -43,11 +45,13 @@ struct SpotSquare {
     const SpotRowRun* runs[2];
 };
 
-// Every span's square of one sprite, in one block.
+// Every span's square of one sprite, in one block; a span's part is
+// written (and its memory touched) when the span is first drawn.
 struct SpotSquares {
-    static constexpr int texelCount = 39711;  // sum of (2r + 1)^2, r = 0..maxSquareSpan
+    static constexpr int texelCount = 333375;  // sum of (2r + 1)^2, r = 0..maxSquareSpan
     static constexpr int rowCount = (maxSquareSpan + 1) * (maxSquareSpan + 1);  // sum of 2r + 1
 
+    std::uint64_t laidOut;  // bit r: span r's square is filled
     SpotSquare spans[maxSquareSpan + 1];
     std::uint32_t texels[texelCount];
     SpotRowRun runs[2][rowCount];
@@ -61,12 +65,13 @@ struct SpotSquares {
 // up-right, down-left, down-right).
 void fillSpotSquare(SpotSquares& squares, const std::uint32_t* const (&quadrants)[4], int span);
 
-// Builds (or refreshes) the squares of a Spot sprite with images; releases
-// them for any other sprite.
+// Makes room for the squares of a Spot sprite with images, forgetting those
+// laid out from earlier images; releases them for any other sprite.
 void buildSpotSquares(Sprite* sprite);
 void releaseSpotSquares(Sprite* sprite);
 
-// Span `span`'s square of the sprite, or null when it has none for it.
+// Span `span`'s square of the sprite, laid out on first use (worker thread,
+// outside the bands), or null when the sprite has none for that span.
 const SpotSquare* spotSquareFor(const Sprite* sprite, int span);
 
 }  // namespace lumivortex

@@ -172,16 +172,24 @@ int previewInThisProcess() {
         result = failure("the preview window never appeared");
     } else {
         // The parent is white: whatever is black was painted by the preview.
+        // A capture may fall between the black fill and the icons of one
+        // paint, so the whole picture is waited for.
         Capture shot;
+        const auto cornersBlack = [&] {
+            return shot.litShare(0, 0, 12, 7) == 0.0 && shot.litShare(140, 103, 152, 112) == 0.0;
+        };
+        // Emblem (64 x 64 at 44, 7) and name strip (128 x 32 at 12, 71).
+        const auto hasEmblem = [&] { return shot.litShare(44, 7, 108, 71) >= 0.2; };
+        const auto hasNameStrip = [&] { return shot.litShare(12, 71, 140, 103) >= 0.02; };
         const bool painted = pumpUntil([&] {
             RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             shot = capture(parent);
-            return shot.litShare(0, 0, 12, 7) == 0.0 && shot.litShare(140, 103, 152, 112) == 0.0;
+            return cornersBlack() && hasEmblem() && hasNameStrip();
         });
-        if (!painted) result = failure("the preview's corners are not black");
-        // Emblem (64 x 64 at 44, 7) and name strip (128 x 32 at 12, 71).
-        else if (shot.litShare(44, 7, 108, 71) < 0.2) result = failure("no emblem in the preview");
-        else if (shot.litShare(12, 71, 140, 103) < 0.02) result = failure("no name strip in the preview");
+        if (!painted)
+            result = failure(!cornersBlack() ? "the preview's corners are not black"
+                             : !hasEmblem()  ? "no emblem in the preview"
+                                             : "no name strip in the preview");
     }
     DestroyWindow(parent);
     if (!pumpUntil([&] { return hostResult.load() != -1; })) return failure("the preview did not end with its parent");
