@@ -23,7 +23,7 @@ constexpr int squareTexelsBefore(int span) {
 }
 
 static_assert(squareTexelsBefore(maxSquareSpan + 1) == SpotSquares::texelCount);
-static_assert(maxSquareSpan < 64 && maxSquareSpan <= 127, "laidOut has a bit per span; runs fit a signed byte");
+static_assert(maxSquareSpan < 64, "laidOut has one bit per span");
 
 bool hasSpotImages(const Sprite* sprite) {
     return spriteFamily(sprite->kind) == Spot && sprite->quadrants[QuadUpLeft] != nullptr;
