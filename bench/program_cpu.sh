@@ -26,7 +26,14 @@ start_xvfb "$work" -screen 0 "${width}x${height}x24"
 pid=$!
 ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of the process (all its threads), in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+cpu_ticks() {
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "the program ended before the measurement did:" >&2
+        cat "$work/program.log" >&2
+        exit 1
+    fi
+    awk '{print $14 + $15}' "/proc/$pid/stat"
+}
 
 sleep 5
 start=$(cpu_ticks)
