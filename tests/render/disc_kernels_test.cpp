@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -461,6 +462,20 @@ protected:
         }
         if (inner >= 3 && chance(40)) core = uniform(1, inner - 2);
     }
+
+    // A random disc or ring placed across the edges of a w x h frame of
+    // random pixels; returns whether the clipped kernel draws it.
+    bool placeRandomDisc(int w, int h) {
+        resizeFrame(w, h, 0u);
+        for (auto& p : pixels) p = anyColour();
+        int outer, inner, core;
+        randomRadii(outer, inner, core);
+        const int r = std::min((outer + 3) >> 2, 255) - 1;
+        // Centres up to r pixels beyond each edge: the square still overlaps.
+        placeDisc(uniform(-r, viewportMaxX + r), uniform(-r, viewportMaxY + r), outer, inner, core);
+        setColours(randomTint(), anyColour(), randomWeight(), randomWeight());
+        return !insideViewport() || chance(20);
+    }
 };
 
 TEST_F(DiscKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
@@ -468,28 +483,52 @@ TEST_F(DiscKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
         const KernelMode mode = allModes[run % 4];
         const int w = uniform(16, 64);
         const int h = uniform(16, 48);
-        resizeFrame(w, h, 0u);
-        for (auto& p : pixels) p = anyColour();
-
-        int outer, inner, core;
-        randomRadii(outer, inner, core);
-        const int r = std::min((outer + 3) >> 2, 255) - 1;
-        // Centres up to r pixels beyond each edge: the square still overlaps.
-        placeDisc(uniform(-r, viewportMaxX + r), uniform(-r, viewportMaxY + r), outer, inner, core);
-        setColours(randomTint(), anyColour(), randomWeight(), randomWeight());
-        const bool clipped = !insideViewport() || chance(20);
+        const bool clipped = placeRandomDisc(w, h);
 
         const RasterState input = rasterState;
         const DrawOutcome expected = drawOutcome(pixels, [&](RasterState&) { referenceDisc(mode, clipped); });
         discKernel(mode, clipped)(rasterState);
 
         ASSERT_EQ(pixels, expected.frame) << "run " << run << " " << modeName(mode) << (clipped ? " clipped" : "")
-                                          << " radii " << outer << "/" << inner << "/" << core << " centre "
-                                          << input.centreX << "," << input.centreY << " frame " << w << "x" << h;
+                                          << " radii " << input.outerQuarterRadius << "/" << input.innerQuarterRadius
+                                          << "/" << input.coreQuarterRadius << " centre " << input.centreX << ","
+                                          << input.centreY << " frame " << w << "x" << h;
         ASSERT_EQ(rasterState.intensity, expected.state.intensity) << "run " << run;
         ASSERT_EQ(rasterState.solidColour, expected.state.solidColour) << "run " << run;
     }
 }
+
+// Every pixel-vector path draws what the portable one draws, also clipped
+// to a band of rows as the banded renderer draws a disc it shares.
+class DiscPixelPathTest : public DiscKernelRandomTest, public ::testing::WithParamInterface<PixelPath> {
+protected:
+    void TearDown() override {
+        useFastestDiscPixelPath();
+        DiscKernelRandomTest::TearDown();
+    }
+};
+
+TEST_P(DiscPixelPathTest, DrawsWhatThePortablePathDraws) {
+    if (!pixelPathAvailable(GetParam())) GTEST_SKIP() << "this build or processor lacks the path";
+    for (int run = 0; run < 3000; ++run) {
+        const KernelMode mode = allModes[run % 4];
+        const bool clipped = maybeClipToBand(placeRandomDisc(uniform(16, 64), uniform(16, 48)));
+        const RasterState input = rasterState;
+        useDiscPixelPath(PixelPath::Portable);
+        const DrawOutcome expected = drawOutcome(pixels, discKernel(mode, clipped));
+        useDiscPixelPath(GetParam());
+        discKernel(mode, clipped)(rasterState);
+        ASSERT_EQ(pixels, expected.frame) << "run " << run << " " << modeName(mode) << (clipped ? " clipped" : "")
+                                          << " radii " << input.outerQuarterRadius << "/" << input.innerQuarterRadius
+                                          << "/" << input.coreQuarterRadius << " rows " << input.clipTop << ".."
+                                          << input.clipBottom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DiscPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
+                         [](const ::testing::TestParamInfo<PixelPath>& path) {
+                             return std::string(path.param == PixelPath::Sse2 ? "sse2" : "avx2");
+                         });
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -5,6 +5,7 @@
 // test file adds its own kernels, reference walk and fixture on top.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -146,6 +147,17 @@ struct KernelRandom {
 
     // Full (255) in 40 %, else 1..255.
     int randomWeight() { return chance(40) ? 255 : uniform(1, 255); }
+
+    // Now and then narrows the clip to a random band of the placed square's
+    // rows, as a band of the frame clips a sprite it shares; returns whether
+    // the clipped kernel must draw it.
+    bool maybeClipToBand(bool clipped) {
+        if (!chance(30)) return clipped;
+        RasterState& rs = rasterState;
+        rs.clipTop = uniform(std::max(rs.top, 0), std::min(rs.bottom, viewportMaxY));
+        rs.clipBottom = uniform(rs.clipTop, std::min(rs.bottom, viewportMaxY));
+        return true;
+    }
 };
 
 // Only the texels a span radius samples matter: fills those, quadrant by

@@ -88,14 +88,7 @@ TEST_P(SpotPixelPathTest, DrawsWhatThePortablePathDraws) {
     for (int run = 0; run < 4000; ++run) {
         const KernelMode mode = allModes[run % 4];
         int r = 0;
-        bool clipped = placeRandomSprite(mode, r);
-        if (chance(30)) {
-            // One band of rows, as a band of the frame clips a sprite it shares.
-            RasterState& rs = rasterState;
-            rs.clipTop = uniform(std::max(rs.top, 0), std::min(rs.bottom, viewportMaxY));
-            rs.clipBottom = uniform(rs.clipTop, std::min(rs.bottom, viewportMaxY));
-            clipped = true;
-        }
+        const bool clipped = maybeClipToBand(placeRandomSprite(mode, r));
         const RasterState input = rasterState;
         useSpotPixelPath(PixelPath::Portable);
         const DrawOutcome expected = drawOutcome(pixels, spotKernel(mode, clipped));

@@ -75,6 +75,17 @@ TEST(SpotKernelVectorTest, ActivePrimitivesMatchThePortableOnes) {
                       pv::portable::lerpLanes(pv::portable::widen(pa), pv::portable::widen(pb), pw))));
         ASSERT_EQ(fromActive(pv::active::narrow(pv::active::lowByteLanes(pv::active::widen(va)))),
                   fromPortable(pv::portable::narrow(pv::portable::lowByteLanes(pv::portable::widen(pa)))));
+        // Masks, and a choice by them, on pixels partly equal.
+        Quad mixed = a;
+        for (std::size_t i = 0; i < mixed.size(); ++i)
+            if (rng() % 2 == 0) mixed[i] = b[i];
+        const auto pm = pv::portable::loadPixels(mixed.data());
+        const auto vm = pv::active::loadPixels(mixed.data());
+        ASSERT_EQ(fromActive(pv::active::equalMask(va, vm)), fromPortable(pv::portable::equalMask(pa, pm)));
+        ASSERT_EQ(fromActive(pv::active::topBitMask(va)), fromPortable(pv::portable::topBitMask(pa)));
+        ASSERT_EQ(fromActive(pv::active::choosePixels(pv::active::equalMask(va, vm), vb, va)),
+                  fromPortable(pv::portable::choosePixels(pv::portable::equalMask(pa, pm), pb, pa)));
+        ASSERT_EQ(fromActive(pv::active::splatPixels(a[0])), fromPortable(pv::portable::splatPixels(a[0])));
         const int few = 1 + static_cast<int>(rng() % 3);
         Quad activeOut = b, portableOut = b;
         pv::active::storeFewPixels(activeOut.data(), pv::active::loadFewPixels(a.data(), few), few);

@@ -10,10 +10,11 @@
 //      columns those tables have (w = outer - inner + core);
 //   3. the blend turns each coverage into what the pixel receives (the
 //      alpha blend may end the row here);
-//   4. that row of shades is laid into the upper and the lower frame row,
-//      left and right of the centre column.
-// Each (dx, dy) is thus evaluated once for its up to four mirrored pixels,
-// and the pixel loops test nothing but a ring's zero coverage.
+//   4. that row of shades is laid out in screen order, left side mirrored,
+//      a ring's zero coverage marked as a hole, and blended into the upper
+//      and the lower frame row a vector of pixels at a time
+//      (disc_kernel_walk.inc, on the pixel path in use).
+// Each (dx, dy) is thus evaluated once for its up to four mirrored pixels.
 //
 // Quadrant ownership as in every mirrored kernel: the centre row belongs to
 // the upper half, the centre column to the left side, so every pixel of the
@@ -21,12 +22,15 @@
 #include "render/kernels/disc_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 #include "framebuffer/frame_buffer.h"
 #include "math/colour.h"
 #include "render/kernels/coverage_cursor.h"
+#include "render/kernels/pixel_vector.h"
 #include "render/kernels/sprite_extent.h"
 #include "render/raster_state.h"
 
@@ -191,62 +195,33 @@ int shadeRow(const Blend& blend, const std::int32_t* weight, typename Blend::Sha
     return end;
 }
 
-// Columns first..last of one side of a frame row, outwards in `direction`
-// (-1 left, +1 right) from the centre column. A ring leaves the pixels of
-// its hole (coverage 0) untouched.
-template <class Blend, bool Ring>
-inline void drawSide(const Blend& blend, const std::int32_t* weight, const typename Blend::Shade* shade,
-                     std::uint32_t* row, int centreX, int direction, int first, int last) {
-    for (int dx = first; dx <= last; ++dx) {
-        if (Ring && weight[dx] == 0) continue;
-        std::uint32_t& p = row[centreX + direction * dx];
-        p = blend.apply(p, shade[dx]);
-    }
+// The walk of one blend mode, disc or ring, on one pixel-vector path.
+using DiscWalk = void (*)(const RasterState& rs, const SpriteExtent& e);
+
+// A path's walks, by blend (alpha, add, subtract, multiply) and by ring.
+struct DiscWalkSet {
+    DiscWalk walk[4][2];
+};
+
+template <class Blend>
+constexpr int blendIndexOf() {
+    if constexpr (std::is_same_v<Blend, AlphaDisc>) return 0;
+    if constexpr (std::is_same_v<Blend, AddDisc>) return 1;
+    if constexpr (std::is_same_v<Blend, SubtractDisc>) return 2;
+    return 3;
 }
 
-// One frame row: the left side, then the right, each up to the row's end.
-template <class Blend, bool Ring>
-inline void drawFrameRow(const Blend& blend, const std::int32_t* weight, const typename Blend::Shade* shade,
-                         const SpriteExtent& e, int screenRow, int centreX, int end) {
-    std::uint32_t* row = framePixels + rowOffsets[screenRow];
-    drawSide<Blend, Ring>(blend, weight, shade, row, centreX, -1, e.firstCol, std::min(e.lastLeftCol, end - 1));
-    drawSide<Blend, Ring>(blend, weight, shade, row, centreX, +1, e.firstRightCol,
-                          std::min(e.lastRightCol, end - 1));
-}
+#define LUMI_PIXEL_PATH_WALK "render/kernels/disc_kernel_walk.inc"
+#include "render/kernels/each_pixel_path.inc"
 
-// The walk shared by every mode, disc and ring, clipped and unclipped. The
-// cursors come selected, outerCursor (and for a ring the inner and core
-// cursors, while they have rows there) on row firstRow.
-template <class Blend, bool Ring>
-void walkDisc(const RasterState& rs, const Blend& blend, const SpriteExtent& e) {
-    CoverageCursor outer = rs.outerCursor;
-    CoverageCursor inner = rs.innerCursor;
-    CoverageCursor core = rs.coreCursor;
-    // Table rows of the inner circles; 0 = the circle is absent.
-    const int innerRows = Ring && rs.innerQuarterRadius != 0 ? inner.size : 0;
-    const int coreRows = Ring && rs.coreQuarterRadius != 0 ? core.size : 0;
-    const int lastRow = std::max(e.lastUpRow, e.lastDownRow);
-    const int lastCol = std::max(e.lastLeftCol, e.lastRightCol);
+std::atomic<const DiscWalkSet*> activeWalks{pathSetOf(fastestPixelPath())};
 
-    std::int32_t weight[maxDiscColumns];
-    typename Blend::Shade shade[maxDiscColumns];
-    for (int dy = e.firstRow; dy <= lastRow; ++dy) {
-        if (dy != e.firstRow) {
-            nextCoverageRow(outer);
-            if (dy < innerRows) nextCoverageRow(inner);
-            if (dy < coreRows) nextCoverageRow(core);
-        }
-        int end = outerCoverageRun(outer, weight, e.firstCol, lastCol);
-        if constexpr (Ring) {
-            // Each inner table covers only its own rows and columns.
-            if (dy < innerRows) addCoverage(inner, weight, e.firstCol, std::min(end, innerRows), -1);
-            if (dy < coreRows) addCoverage(core, weight, e.firstCol, std::min(end, coreRows), +1);
-        }
-        end = shadeRow(blend, weight, shade, e.firstCol, end);
-        if (dy <= e.lastUpRow) drawFrameRow<Blend, Ring>(blend, weight, shade, e, rs.centreY - dy, rs.centreX, end);
-        if (dy != 0 && dy <= e.lastDownRow)
-            drawFrameRow<Blend, Ring>(blend, weight, shade, e, rs.centreY + dy, rs.centreX, end);
-    }
+// The walk shared by every mode, disc and ring, clipped and unclipped, on
+// the active path. The cursors come selected, outerCursor (and for a ring
+// the inner and core cursors, while they have rows there) on row firstRow.
+template <class Blend, bool Ring>
+void walkDisc(const RasterState& rs, const SpriteExtent& e) {
+    activeWalks.load(std::memory_order_relaxed)->walk[blendIndexOf<Blend>()][Ring ? 1 : 0](rs, e);
 }
 
 // Selects the cursors of the circles inside the outer one that exist.
@@ -258,7 +233,7 @@ void selectInnerCircles(RasterState& rs) {
 template <class Blend>
 void drawRingUnclipped(RasterState& rs) {
     selectInnerCircles(rs);
-    walkDisc<Blend, true>(rs, Blend::fromState(rs), unclippedSpriteExtent(rs, lastTableOffset(rs)));
+    walkDisc<Blend, true>(rs, unclippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 template <class Blend>
@@ -266,7 +241,7 @@ void drawRingClipped(RasterState& rs) {
     selectInnerCircles(rs);
     if (rs.innerQuarterRadius != 0) skipCoverageRows(rs.innerCursor, rs.firstRow);
     if (rs.coreQuarterRadius != 0) skipCoverageRows(rs.coreCursor, rs.firstRow);
-    walkDisc<Blend, true>(rs, Blend::fromState(rs), clippedSpriteExtent(rs, lastTableOffset(rs)));
+    walkDisc<Blend, true>(rs, clippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 template <class Blend>
@@ -286,7 +261,7 @@ void drawDiscUnclipped(RasterState& rs) {
         drawRingUnclipped<Blend>(rs);
         return;
     }
-    walkDisc<Blend, false>(rs, Blend::fromState(rs), unclippedSpriteExtent(rs, lastTableOffset(rs)));
+    walkDisc<Blend, false>(rs, unclippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 template <class Blend>
@@ -300,10 +275,16 @@ void drawDiscClipped(RasterState& rs) {
         drawRingClipped<Blend>(rs);
         return;
     }
-    walkDisc<Blend, false>(rs, Blend::fromState(rs), clippedSpriteExtent(rs, lastTableOffset(rs)));
+    walkDisc<Blend, false>(rs, clippedSpriteExtent(rs, lastTableOffset(rs)));
 }
 
 }  // namespace
+
+void useDiscPixelPath(PixelPath path) {
+    if (const DiscWalkSet* set = pathSetOf(path)) activeWalks = set;
+}
+
+void useFastestDiscPixelPath() { activeWalks = pathSetOf(fastestPixelPath()); }
 
 void requireDiscTables(const RasterState& sprite) {
     RasterState rs = sprite;

@@ -15,9 +15,16 @@
 // to the ring kernel of the same mode and clipping case.
 #pragma once
 
+#include "render/kernels/pixel_path.h"
+
 namespace lumivortex {
 
 struct RasterState;
+
+// Switches the disc kernels to `path` if it is available (tests and
+// benchmarks; never while a frame is drawn), or back to the fastest.
+void useDiscPixelPath(PixelPath path);
+void useFastestDiscPixelPath();
 
 // Reached through a sprite's unclippedKernel / clippedKernel. Preconditions
 // (the image dispatcher's): pixelRadius >= 1; unclipped: the whole square

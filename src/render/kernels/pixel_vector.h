@@ -141,6 +141,28 @@ inline Pixels4 withoutAlpha(Pixels4 p) {
 // The same value in all sixteen lanes.
 inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
 
+// The same pixel in every position.
+inline Pixels4 splatPixels(std::uint32_t v) { return Pixels4{{v, v, v, v}}; }
+
+// Per pixel, all ones where its top bit is set, else 0.
+inline Pixels4 topBitMask(Pixels4 p) {
+    for (auto& v : p.pixel) v = (v >> 31) != 0 ? 0xFFFFFFFFu : 0u;
+    return p;
+}
+
+// Per pixel, all ones where a equals b, else 0.
+inline Pixels4 equalMask(Pixels4 a, const Pixels4& b) {
+    for (int i = 0; i < pixelsPerVector; ++i) a.pixel[i] = a.pixel[i] == b.pixel[i] ? 0xFFFFFFFFu : 0u;
+    return a;
+}
+
+// Per pixel, a where mask is all ones, b where it is 0.
+inline Pixels4 choosePixels(const Pixels4& mask, const Pixels4& a, const Pixels4& b) {
+    Pixels4 r;
+    for (int i = 0; i < pixelsPerVector; ++i) r.pixel[i] = (a.pixel[i] & mask.pixel[i]) | (b.pixel[i] & ~mask.pixel[i]);
+    return r;
+}
+
 }  // namespace portable
 
 #if defined(__SSE2__)
@@ -217,6 +239,16 @@ inline Pixels4 subtractSaturated(Pixels4 a, Pixels4 b) { return _mm_subs_epu8(a,
 inline Pixels4 withoutAlpha(Pixels4 p) { return _mm_and_si128(p, _mm_set1_epi32(0x00FFFFFF)); }
 
 inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
+
+inline Pixels4 splatPixels(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+
+inline Pixels4 topBitMask(Pixels4 p) { return _mm_srai_epi32(p, 31); }
+
+inline Pixels4 equalMask(Pixels4 a, Pixels4 b) { return _mm_cmpeq_epi32(a, b); }
+
+inline Pixels4 choosePixels(Pixels4 mask, Pixels4 a, Pixels4 b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
 
 }  // namespace sse2
 
@@ -319,6 +351,14 @@ inline Pixels subtractSaturated(Pixels a, Pixels b) { return _mm256_subs_epu8(a,
 inline Pixels withoutAlpha(Pixels p) { return _mm256_and_si256(p, _mm256_set1_epi32(0x00FFFFFF)); }
 
 inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
+
+inline Pixels splatPixels(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+
+inline Pixels topBitMask(Pixels p) { return _mm256_srai_epi32(p, 31); }
+
+inline Pixels equalMask(Pixels a, Pixels b) { return _mm256_cmpeq_epi32(a, b); }
+
+inline Pixels choosePixels(Pixels mask, Pixels a, Pixels b) { return _mm256_blendv_epi8(b, a, mask); }
 
 }  // namespace avx2
 #pragma GCC pop_options

@@ -40,63 +40,20 @@ struct SpotKernelSet {
     SpriteKernel add, addClipped, subtract, subtractClipped, multiply, multiplyClipped, alpha, alphaClipped;
 };
 
-namespace portable_path {
-namespace vec = pixel_vector::portable;
-#include "render/kernels/spot_kernel_walk.inc"
-}  // namespace portable_path
+#define LUMI_PIXEL_PATH_WALK "render/kernels/spot_kernel_walk.inc"
+#include "render/kernels/each_pixel_path.inc"
 
-#if defined(__SSE2__)
-namespace sse2_path {
-namespace vec = pixel_vector::sse2;
-#include "render/kernels/spot_kernel_walk.inc"
-}  // namespace sse2_path
-#endif
-
-#if defined(LUMI_HAVE_AVX2_PATH)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2_path {
-namespace vec = pixel_vector::avx2;
-#include "render/kernels/spot_kernel_walk.inc"
-}  // namespace avx2_path
-#pragma GCC pop_options
-#endif
-
-// The kernels of a path, or null when this build or processor lacks it.
-const SpotKernelSet* kernelsOf(PixelPath path) {
-    switch (path) {
-        case PixelPath::Portable: return &portable_path::kernels;
-#if defined(__SSE2__)
-        case PixelPath::Sse2: return &sse2_path::kernels;
-#endif
-#if defined(LUMI_HAVE_AVX2_PATH)
-        case PixelPath::Avx2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") ? &avx2_path::kernels : nullptr;
-#endif
-        default: return nullptr;
-    }
-}
-
-const SpotKernelSet* fastestKernels() {
-    for (const PixelPath path : {PixelPath::Avx2, PixelPath::Sse2, PixelPath::Portable})
-        if (const SpotKernelSet* set = kernelsOf(path)) return set;
-    return nullptr;
-}
-
-std::atomic<const SpotKernelSet*> activeKernels{fastestKernels()};
+std::atomic<const SpotKernelSet*> activeKernels{pathSetOf(fastestPixelPath())};
 
 const SpotKernelSet& active() { return *activeKernels.load(std::memory_order_relaxed); }
 
 }  // namespace
 
-bool pixelPathAvailable(PixelPath path) { return kernelsOf(path) != nullptr; }
-
 void useSpotPixelPath(PixelPath path) {
-    if (const SpotKernelSet* set = kernelsOf(path)) activeKernels = set;
+    if (const SpotKernelSet* set = pathSetOf(path)) activeKernels = set;
 }
 
-void useFastestSpotPixelPath() { activeKernels = fastestKernels(); }
+void useFastestSpotPixelPath() { activeKernels = pathSetOf(fastestPixelPath()); }
 
 void drawSpotAdd(RasterState& rs) { active().add(rs); }
 void drawSpotAddClipped(RasterState& rs) { active().addClipped(rs); }

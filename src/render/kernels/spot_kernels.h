@@ -6,16 +6,12 @@
 // a sprite's unclippedKernel / clippedKernel slots.
 #pragma once
 
+#include "render/kernels/pixel_path.h"
+
 namespace lumivortex {
 
 struct RasterState;
 
-// The pixel-vector implementations the spot kernels can blend with: the
-// portable reference, SSE2 (four pixels) and AVX2 (eight pixels, where the
-// processor has it). The fastest available one is used from the start; all
-// give the same pixels.
-enum class PixelPath { Portable, Sse2, Avx2 };
-bool pixelPathAvailable(PixelPath path);
 // Switches the spot kernels to `path` if it is available (tests and
 // benchmarks; never while a frame is drawn), or back to the fastest.
 void useSpotPixelPath(PixelPath path);
