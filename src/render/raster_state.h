@@ -124,36 +124,6 @@ inline std::uint32_t applyTint(const RasterState& rs, std::uint32_t c) {
     return rs.tintColour == noTint ? c : modulateColour(c, rs.tintColour);
 }
 
-// Tinted, faded and covered source colour of the add and subtract blends.
-inline std::uint32_t additiveSource(const RasterState& rs, std::uint32_t c) {
-    c = applyIntensity(rs, applyTint(rs, c));
-    return rs.coverage == 255 ? c : scaleChannels(c, rs.coverage);
-}
-
-inline void blendAddPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
-    *p = addColour(*p, additiveSource(rs, c));
-}
-
-inline void blendSubtractPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
-    *p = subtractColour(*p, additiveSource(rs, c));
-}
-
-// Intensity and coverage pull the colour towards white, which multiplies by
-// (almost) nothing.
-inline void blendMultiplyPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
-    c = applyTint(rs, c);
-    if (rs.intensity != 255) c = lerpColour(noTint, c, rs.intensity);
-    if (rs.coverage != 255) c = lerpColour(noTint, c, rs.coverage);
-    *p = modulateColour(*p, c);
-}
-
-inline void blendAlphaPixel(const RasterState& rs, std::uint32_t* p, std::uint32_t c) {
-    if (rs.alpha != 255) c = lerpColour(*p, c, rs.alpha);
-    c = applyTint(rs, c);
-    if (rs.intensity != 255) c = lerpColour(0xFF000000u, c, rs.intensity);
-    *p = rs.coverage == 255 ? c : lerpColour(*p, c, rs.coverage);
-}
-
 // Clamps the square to the clip limits and derives the visible extent on
 // each side of the centre; every clipped kernel calls it first.
 void setupClip(RasterState& rs);

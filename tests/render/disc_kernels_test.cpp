@@ -526,9 +526,7 @@ TEST_P(DiscPixelPathTest, DrawsWhatThePortablePathDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DiscPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
-                         [](const ::testing::TestParamInfo<PixelPath>& path) {
-                             return std::string(path.param == PixelPath::Sse2 ? "sse2" : "avx2");
-                         });
+                         [](const ::testing::TestParamInfo<PixelPath>& path) { return pixelPathName(path.param); });
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "framebuffer/frame_buffer.h"
@@ -441,6 +442,47 @@ TEST_F(ImageDiscKernelTest, KernelsMatchTheReferenceWalkOnRandomSprites) {
         }
     }
 }
+
+// Every pixel-vector path draws what the portable one draws on random balls,
+// also clipped to a band of rows as the banded renderer draws a ball it
+// shares.
+class ImageDiscPixelPathTest : public ImageDiscKernelTest,
+                               public KernelRandom,
+                               public ::testing::WithParamInterface<PixelPath> {
+protected:
+    void TearDown() override {
+        useFastestImageDiscPixelPath();
+        ImageDiscKernelTest::TearDown();
+    }
+};
+
+TEST_P(ImageDiscPixelPathTest, DrawsWhatThePortablePathDraws) {
+    if (!pixelPathAvailable(GetParam())) GTEST_SKIP() << "this build or processor lacks the path";
+    for (std::uint32_t* q : quads)
+        for (int i = 0; i < quadrantSide * quadrantSide; ++i) q[i] = anyColour();
+    for (int run = 0; run < 1500; ++run) {
+        resizeFrame(uniform(16, 64), uniform(16, 48), 0);
+        for (std::uint32_t& p : pixels) p = anyColour();
+        const int radius = chance(30) ? uniform(1, 255) : uniform(1, 30);
+        const int span = radius - 1;
+        placeBall(uniform(-span, viewportMaxX + span), uniform(-span, viewportMaxY + span), radius);
+        setColours(chance(25) ? white : anyColour(), chance(25) ? 255 : uniform(1, 255),
+                   chance(25) ? 255 : uniform(1, 255));
+        const KernelMode mode = allModes[run % 4];
+        const bool clipped = maybeClipToBand(!insideViewport() || chance(20));
+        const RasterState input = rasterState;
+        useImageDiscPixelPath(PixelPath::Portable);
+        const std::vector<std::uint32_t> expected = drawn(imageDiscKernel(mode, clipped));
+        useImageDiscPixelPath(GetParam());
+        imageDiscKernel(mode, clipped)(rasterState);
+        ASSERT_EQ(pixels, expected) << "run " << run << " " << modeName(mode) << (clipped ? " clipped" : "") << " r "
+                                    << radius << " rows " << input.clipTop << ".." << input.clipBottom;
+        rasterState = input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ImageDiscPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
+                         [](const ::testing::TestParamInfo<PixelPath>& path) { return pixelPathName(path.param); });
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "framebuffer/frame_buffer.h"
 #include "host/memory.h"
 #include "math/colour.h"
+#include "render/kernels/pixel_path.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
 #include "render/sprite_tables.h"
@@ -169,5 +171,8 @@ void fillSampledTexels(const QuadrantImages& quads, int spanRadius, Next next) {
         for (int dy = 0; dy <= spanRadius; ++dy)
             for (int dx = 0; dx <= spanRadius; ++dx) quads[q][scale[dy] / 4 * quadrantSide + scale[dx] / 4] = next();
 }
+
+// Test names of the vector paths a kernel family is checked on.
+inline std::string pixelPathName(PixelPath path) { return path == PixelPath::Sse2 ? "sse2" : "avx2"; }
 
 }  // namespace lumivortex::testing

@@ -101,11 +101,8 @@ TEST_P(SpotPixelPathTest, DrawsWhatThePortablePathDraws) {
     }
 }
 
-std::string pathName(const ::testing::TestParamInfo<PixelPath>& path) {
-    return path.param == PixelPath::Sse2 ? "sse2" : "avx2";
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, SpotPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SpotPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
+                         [](const ::testing::TestParamInfo<PixelPath>& path) { return pixelPathName(path.param); });
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -86,6 +86,10 @@ TEST(SpotKernelVectorTest, ActivePrimitivesMatchThePortableOnes) {
         ASSERT_EQ(fromActive(pv::active::choosePixels(pv::active::equalMask(va, vm), vb, va)),
                   fromPortable(pv::portable::choosePixels(pv::portable::equalMask(pa, pm), pb, pa)));
         ASSERT_EQ(fromActive(pv::active::splatPixels(a[0])), fromPortable(pv::portable::splatPixels(a[0])));
+        ASSERT_EQ(fromActive(pv::active::narrow(pv::active::scaleLanes(pv::active::widen(vb),
+                                                                       pv::active::unityAt255(pv::active::widen(va))))),
+                  fromPortable(pv::portable::narrow(
+                      pv::portable::scaleLanes(pv::portable::widen(pb), pv::portable::unityAt255(pv::portable::widen(pa))))));
         const int few = 1 + static_cast<int>(rng() % 3);
         Quad activeOut = b, portableOut = b;
         pv::active::storeFewPixels(activeOut.data(), pv::active::loadFewPixels(a.data(), few), few);

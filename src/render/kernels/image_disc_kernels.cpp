@@ -7,9 +7,11 @@
 //   2. the coverage of each column is derived from the ball there, from the
 //      first column outwards until the first sample outside the ball (or too
 //      thin to show at this size), which ends the row;
-//   3. the texels of the up to four quadrant rows are blended with those
-//      coverages into the upper and the lower frame row, left and right of
-//      the centre column, by the pixel operation of the sprite's mode.
+//   3. the coverages are laid out in screen order, and for the upper and
+//      the lower frame row the texels of their two quadrant rows beside
+//      them (the left one mirrored); the run is blended by the sprite's
+//      mode a vector of pixels at a time (image_disc_kernel_walk.inc, on the
+//      pixel path in use).
 // The ball alone bounds each row: texels outside it are never read, and no
 // texel is compared with an end marker.
 //
@@ -20,10 +22,12 @@
 #include "render/kernels/image_disc_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 
 #include "framebuffer/frame_buffer.h"
+#include "render/kernels/pixel_vector.h"
 #include "render/kernels/sprite_extent.h"
 #include "render/raster_state.h"
 #include "render/sprite.h"
@@ -38,24 +42,23 @@ void combineAlphaIntoIntensity(RasterState& rs) {
     rs.intensity = rs.alpha * rs.intensity / 255;
 }
 
-// Blend policies of the walk: setUp() once per sprite, apply(p, s) for frame
-// pixel p and texel s with the column's weight already in coverage. In the
-// formulas, "tinted" means modulateColour(s, tintColour) unless tintColour is
-// 0x00FFFFFF, and a step marked "unless 255" is skipped at 255.
+// Blend modes of the walk: setUp() once per sprite; their pixel operations,
+// for frame pixel p, texel s and the column's coverage, are the row blends
+// of image_disc_kernel_walk.inc. In the formulas, "tinted" means
+// modulateColour(s, tintColour) unless tintColour is 0x00FFFFFF, and a step
+// marked "unless 255" is skipped at 255.
 
 // Add: c = tinted s; each channel c * intensity >> 8 unless 255; each
 // channel c * coverage >> 8 unless 255; pixel = addColour(pixel, c), per
 // channel min(p + c, 255).
 struct AddImageDisc {
     static void setUp(RasterState& rs) { combineAlphaIntoIntensity(rs); }
-    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendAddPixel(rs, p, s); }
 };
 
 // Subtract: c as for add; pixel = subtractColour(pixel, c), per channel
 // max(p - c, 0).
 struct SubtractImageDisc {
     static void setUp(RasterState& rs) { combineAlphaIntoIntensity(rs); }
-    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendSubtractPixel(rs, p, s); }
 };
 
 // Multiply: c = tinted s; c = lerpColour(white, c, intensity) unless 255;
@@ -63,7 +66,6 @@ struct SubtractImageDisc {
 // pixel, c), per channel p * c >> 8. Weight 0 thus multiplies by 255/256.
 struct MultiplyImageDisc {
     static void setUp(RasterState& rs) { combineAlphaIntoIntensity(rs); }
-    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendMultiplyPixel(rs, p, s); }
 };
 
 // Alpha: c = lerpColour(pixel, s, alpha) unless 255; c = tinted c;
@@ -72,7 +74,6 @@ struct MultiplyImageDisc {
 // The opacity stays separate: nothing to set up.
 struct AlphaImageDisc {
     static void setUp(RasterState&) {}
-    static void apply(const RasterState& rs, std::uint32_t* p, std::uint32_t s) { blendAlphaPixel(rs, p, s); }
 };
 
 // Weight of a column whose sample ends the row.
@@ -111,72 +112,34 @@ int coverageRun(const RasterState& rs, const SphereEntry* ball, std::int32_t* we
     return last + 1;
 }
 
-// Columns first..last of one side of a frame row, outwards in `direction`
-// (-1 left, +1 right) from the centre pixel, each blended with the texel its
-// offset samples in the quadrant row.
-template <class Blend>
-inline void drawSide(RasterState& rs, std::uint32_t* centrePixel, const std::uint32_t* texelRow,
-                     const std::int32_t* weight, int direction, int first, int last) {
-    const std::int32_t* scale = rs.scaleRow;
-    for (int dx = first; dx <= last; ++dx) {
-        rs.coverage = weight[dx];
-        Blend::apply(rs, centrePixel + direction * dx, texelRow[scale[dx] >> 2]);
-    }
-}
+// One path: the eight kernels of image_disc_kernel_walk.inc on one
+// pixel-vector implementation.
+struct ImageDiscKernelSet {
+    SpriteKernel alpha, alphaClipped, add, addClipped, subtract, subtractClipped, multiply, multiplyClipped;
+};
 
-// The walk shared by every mode, clipped and unclipped.
-template <class Blend>
-void walkImageDisc(RasterState& rs, const SpriteExtent& e) {
-    assert(rs.quadUL != nullptr && rs.quadUR != nullptr && rs.quadDL != nullptr && rs.quadDR != nullptr);
-    const std::int32_t* scale = rs.scaleRow;
-    const int lastRow = std::max(e.lastUpRow, e.lastDownRow);
-    const int lastCol = std::max(e.lastLeftCol, e.lastRightCol);
-    std::int32_t weight[quadrantSide];
-    for (int dy = e.firstRow; dy <= lastRow; ++dy) {
-        const int texelRow = scale[dy] >> 2;
-        const int end = coverageRun(rs, sphereRow(texelRow), weight, e.firstCol, lastCol);
-        const int lastLeft = std::min(e.lastLeftCol, end - 1);
-        const int lastRight = std::min(e.lastRightCol, end - 1);
-        const int texelRowStart = texelRow * quadrantSide;
-        if (dy <= e.lastUpRow) {
-            std::uint32_t* centre = framePixels + rowOffsets[rs.centreY - dy] + rs.centreX;
-            drawSide<Blend>(rs, centre, rs.quadUL + texelRowStart, weight, -1, e.firstCol, lastLeft);
-            drawSide<Blend>(rs, centre, rs.quadUR + texelRowStart, weight, +1, e.firstRightCol, lastRight);
-        }
-        if (dy != 0 && dy <= e.lastDownRow) {
-            std::uint32_t* centre = framePixels + rowOffsets[rs.centreY + dy] + rs.centreX;
-            drawSide<Blend>(rs, centre, rs.quadDL + texelRowStart, weight, -1, e.firstCol, lastLeft);
-            drawSide<Blend>(rs, centre, rs.quadDR + texelRowStart, weight, +1, e.firstRightCol, lastRight);
-        }
-    }
-}
+#define LUMI_PIXEL_PATH_WALK "render/kernels/image_disc_kernel_walk.inc"
+#include "render/kernels/each_pixel_path.inc"
 
-// A single-pixel sprite (spanRadius 0) needs no case of its own: it samples
-// texel (0, 0), the top of the ball, whose coverage is 255 at any size.
-template <class Blend>
-void drawImageDiscUnclipped(RasterState& rs) {
-    Blend::setUp(rs);
-    assert(squareInsideClip(rs));
-    walkImageDisc<Blend>(rs, unclippedSpriteExtent(rs, noOffsetLimit));
-}
+std::atomic<const ImageDiscKernelSet*> activeKernels{pathSetOf(fastestPixelPath())};
 
-template <class Blend>
-void drawImageDiscClipped(RasterState& rs) {
-    Blend::setUp(rs);
-    assert(squareOverlapsClip(rs));
-    setupClip(rs);
-    walkImageDisc<Blend>(rs, clippedSpriteExtent(rs, noOffsetLimit));
-}
+const ImageDiscKernelSet& active() { return *activeKernels.load(std::memory_order_relaxed); }
 
 }  // namespace
 
-void drawImageDiscAlpha(RasterState& rs) { drawImageDiscUnclipped<AlphaImageDisc>(rs); }
-void drawImageDiscAlphaClipped(RasterState& rs) { drawImageDiscClipped<AlphaImageDisc>(rs); }
-void drawImageDiscAdd(RasterState& rs) { drawImageDiscUnclipped<AddImageDisc>(rs); }
-void drawImageDiscAddClipped(RasterState& rs) { drawImageDiscClipped<AddImageDisc>(rs); }
-void drawImageDiscSubtract(RasterState& rs) { drawImageDiscUnclipped<SubtractImageDisc>(rs); }
-void drawImageDiscSubtractClipped(RasterState& rs) { drawImageDiscClipped<SubtractImageDisc>(rs); }
-void drawImageDiscMultiply(RasterState& rs) { drawImageDiscUnclipped<MultiplyImageDisc>(rs); }
-void drawImageDiscMultiplyClipped(RasterState& rs) { drawImageDiscClipped<MultiplyImageDisc>(rs); }
+void useImageDiscPixelPath(PixelPath path) {
+    if (const ImageDiscKernelSet* set = pathSetOf(path)) activeKernels = set;
+}
+
+void useFastestImageDiscPixelPath() { activeKernels = pathSetOf(fastestPixelPath()); }
+
+void drawImageDiscAlpha(RasterState& rs) { active().alpha(rs); }
+void drawImageDiscAlphaClipped(RasterState& rs) { active().alphaClipped(rs); }
+void drawImageDiscAdd(RasterState& rs) { active().add(rs); }
+void drawImageDiscAddClipped(RasterState& rs) { active().addClipped(rs); }
+void drawImageDiscSubtract(RasterState& rs) { active().subtract(rs); }
+void drawImageDiscSubtractClipped(RasterState& rs) { active().subtractClipped(rs); }
+void drawImageDiscMultiply(RasterState& rs) { active().multiply(rs); }
+void drawImageDiscMultiplyClipped(RasterState& rs) { active().multiplyClipped(rs); }
 
 }  // namespace lumivortex

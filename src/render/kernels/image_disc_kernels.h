@@ -6,14 +6,21 @@
 // steepness of its surface and the sprite's size on screen. Everything they
 // read comes from RasterState (centre, span and pixel radius, tinyBall, scale
 // row, quadrant images, tint, alpha, intensity and, when clipped, the limits
-// setupClip derives); their only output is framePixels, plus the coverage of
-// the last pixel and, in the add, subtract and multiply modes, the combined
-// intensity left in RasterState. No depth test.
+// setupClip derives); their only output is framePixels, plus, in the add,
+// subtract and multiply modes, the combined intensity left in RasterState.
+// No depth test.
 #pragma once
+
+#include "render/kernels/pixel_path.h"
 
 namespace lumivortex {
 
 struct RasterState;
+
+// Switches the image disc kernels to `path` if it is available (tests and
+// benchmarks; never while a frame is drawn), or back to the fastest.
+void useImageDiscPixelPath(PixelPath path);
+void useFastestImageDiscPixelPath();
 
 // Reached through a sprite's unclippedKernel / clippedKernel. Preconditions
 // (the image dispatcher's): pixelRadius >= 1 and tinyBall written for this

@@ -144,6 +144,12 @@ inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
 // The same pixel in every position.
 inline Pixels4 splatPixels(std::uint32_t v) { return Pixels4{{v, v, v, v}}; }
 
+// Per lane a weight w, with 255 taken as 256 ("leave unchanged").
+inline Channels unityAt255(Channels w) {
+    for (auto& v : w.lane) v = static_cast<std::uint16_t>(v == 255 ? 256 : v);
+    return w;
+}
+
 // Per pixel, all ones where its top bit is set, else 0.
 inline Pixels4 topBitMask(Pixels4 p) {
     for (auto& v : p.pixel) v = (v >> 31) != 0 ? 0xFFFFFFFFu : 0u;
@@ -241,6 +247,12 @@ inline Pixels4 withoutAlpha(Pixels4 p) { return _mm_and_si128(p, _mm_set1_epi32(
 inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
 
 inline Pixels4 splatPixels(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+
+// A lane equal to 255 compares to all ones (-1): subtracting that adds 1.
+inline Channels unityAt255(const Channels& w) {
+    const __m128i full = _mm_set1_epi16(255);
+    return {_mm_sub_epi16(w.low, _mm_cmpeq_epi16(w.low, full)), _mm_sub_epi16(w.high, _mm_cmpeq_epi16(w.high, full))};
+}
 
 inline Pixels4 topBitMask(Pixels4 p) { return _mm_srai_epi32(p, 31); }
 
@@ -353,6 +365,10 @@ inline Pixels withoutAlpha(Pixels p) { return _mm256_and_si256(p, _mm256_set1_ep
 inline Channels splatLanes(std::uint16_t v) { return lanesOf(v, v, v, v); }
 
 inline Pixels splatPixels(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+
+inline __m256i unityAt255Half(__m256i w) { return _mm256_sub_epi16(w, _mm256_cmpeq_epi16(w, _mm256_set1_epi16(255))); }
+
+inline Channels unityAt255(const Channels& w) { return {unityAt255Half(w.low), unityAt255Half(w.high)}; }
 
 inline Pixels topBitMask(Pixels p) { return _mm256_srai_epi32(p, 31); }
 
