@@ -4,10 +4,12 @@
 // order table move during the sort.
 #include "particles/draw_list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "host/fatal_error.h"
 #include "host/memory.h"
@@ -54,6 +56,57 @@ void fillEntry(DrawEntry* entry, int system, int index, const Particle& p, bool 
     entry->lifetime = p.lifetime;
 }
 
+// Room for the partitioning's stop lists: two per order-table pair, sized
+// with the order table.
+std::vector<std::int32_t> stopLists;
+
+// Where Hoare partitioning of pairs[lo..hi] leaves its two scans.
+struct Crossing {
+    int i;
+    int j;
+};
+
+// Hoare partitioning of pairs[lo..hi], descending, as the plain scans do it:
+//     i = lo, j = hi
+//     while i <= j:
+//         while key[i] > pivot and i < hi: i += 1
+//         while pivot > key[j] and j > lo: j -= 1
+//         if i <= j: swap pairs i and j, i += 1, j -= 1
+// but without a branch per key. The left scan stops at keys not above the
+// pivot, the right scan at keys not below it, and every stop it reaches
+// before the scans cross is a pair still untouched, so the k-th swap
+// exchanges the k-th left stop and the k-th right stop of the original
+// range, for as long as the left one lies before the right one. Both stop
+// lists are gathered first, the swaps follow, and the scans' last stops
+// give i and j; a scan that runs out of untouched stops halts at the pair
+// swapped last on the other side (at hi or lo before any swap).
+Crossing partitionDescending(DrawOrderPair* pairs, int lo, int hi, std::int32_t pivot, std::int32_t* stops) {
+    const int length = hi - lo + 1;
+    std::int32_t* leftStops = stops;            // ascending
+    std::int32_t* rightStops = stops + length;  // descending
+    int leftCount = 0, rightCount = 0;
+    for (int k = 0; k < length; ++k) {
+        leftStops[leftCount] = lo + k;
+        leftCount += pairs[lo + k].key <= pivot ? 1 : 0;
+        rightStops[rightCount] = hi - k;
+        rightCount += pairs[hi - k].key >= pivot ? 1 : 0;
+    }
+    const int pairsOfStops = std::min(leftCount, rightCount);
+    int swaps = 0;
+    while (swaps < pairsOfStops && leftStops[swaps] < rightStops[swaps]) {
+        std::swap(pairs[leftStops[swaps]], pairs[rightStops[swaps]]);
+        ++swaps;
+    }
+    const int leftLimit = swaps > 0 ? rightStops[swaps - 1] : hi;
+    const int rightLimit = swaps > 0 ? leftStops[swaps - 1] : lo;
+    const int i = swaps < leftCount ? std::min(leftStops[swaps], leftLimit) : leftLimit;
+    const int j = swaps < rightCount ? std::max(rightStops[swaps], rightLimit) : rightLimit;
+    // The scans can only meet on a key equal to the pivot, which swaps with
+    // itself and steps both past it.
+    if (i == j) return {i + 1, j - 1};
+    return {i, j};
+}
+
 }  // namespace
 
 void prepareDrawList() {
@@ -77,6 +130,7 @@ void prepareDrawList() {
     // The order table grows with the entries, so no total overflows it.
     drawList = static_cast<DrawEntry*>(alignedAlloc16(sizeof(DrawEntry) * total, fillUndefined));
     drawOrder = static_cast<DrawOrderPair*>(alignedAlloc16(sizeof(DrawOrderPair) * total, fillUndefined));
+    stopLists.resize(2 * total);
 }
 
 void buildDrawList(int sort) {
@@ -105,22 +159,11 @@ void buildDrawList(int sort) {
 void sortDrawOrder(int lo, int hi) {
     assert(lo >= 0 && hi < drawCount);
     DrawOrderPair* pairs = drawOrder;
-    // Hoare partitioning, descending. The two halves are independent, so
-    // recursing into the smaller one and looping on the larger gives the same
-    // order as any other sequence while bounding the stack depth.
+    // The two halves are independent, so recursing into the smaller one and
+    // looping on the larger gives the same order as any other sequence while
+    // bounding the stack depth.
     while (lo < hi) {
-        const std::int32_t pivot = pairs[(lo + hi) >> 1].key;
-        int i = lo;
-        int j = hi;
-        while (i <= j) {
-            while (pairs[i].key > pivot && i < hi) ++i;
-            while (pivot > pairs[j].key && j > lo) --j;
-            if (i <= j) {
-                std::swap(pairs[i], pairs[j]);
-                ++i;
-                --j;
-            }
-        }
+        const auto [i, j] = partitionDescending(pairs, lo, hi, pairs[(lo + hi) >> 1].key, stopLists.data());
         if (j - lo < hi - i) {
             if (lo < j) sortDrawOrder(lo, j);
             lo = i;
@@ -141,6 +184,7 @@ void releaseDrawList() {
     alignedFree(drawOrder);
     drawList = nullptr;
     drawOrder = nullptr;
+    std::vector<std::int32_t>().swap(stopLists);
     drawCount = 0;
 }
 

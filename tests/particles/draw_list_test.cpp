@@ -139,6 +139,51 @@ TEST_F(DrawListTest, SortHandlesManyEqualAndOrderedKeys) {
     }
 }
 
+// The quicksort step by step: Hoare partitioning around the middle key,
+// descending, then both halves. Equal keys end in the order its swaps leave
+// them, and the picture depends on that order, so the sort must match it
+// swap for swap.
+void referenceSort(std::vector<DrawOrderPair>& pairs, int lo, int hi) {
+    const std::int32_t pivot = pairs[(lo + hi) / 2].key;
+    int i = lo, j = hi;
+    while (i <= j) {
+        while (pairs[i].key > pivot && i < hi) ++i;
+        while (pivot > pairs[j].key && j > lo) --j;
+        if (i <= j) std::swap(pairs[i++], pairs[j--]);
+    }
+    if (lo < j) referenceSort(pairs, lo, j);
+    if (i < hi) referenceSort(pairs, i, hi);
+}
+
+TEST_F(DrawListTest, SortLeavesEqualKeysInTheQuicksortsOrder) {
+    constexpr int size = 9000;
+    makeSystem(0, size);
+    prepareDrawList();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    struct Case {
+        int lo, hi;
+        std::uint32_t spread;  // keys drawn from 0..spread-1: small spreads give many ties
+    };
+    const Case cases[] = {{0, size - 1, 7},    {0, size - 1, 300},  {0, size - 1, 20000}, {0, size - 1, 1u << 30},
+                          {100, 8000, 1000},   {0, 63, 3},          {0, 64, 3},           {10, 200, 50},
+                          {0, 1500, 2},        {0, size - 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lo << ".." << c.hi << " spread " << c.spread);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<DrawOrderPair> expected(size);
+            for (int k = 0; k < size; ++k) {
+                const std::uint32_t draw = next() >> 1;
+                drawOrder[k] = DrawOrderPair{k, static_cast<std::int32_t>(draw % c.spread) - 5};
+                expected[k] = drawOrder[k];
+            }
+            referenceSort(expected, c.lo, c.hi);
+            sortDrawOrder(c.lo, c.hi);
+            for (int k = 0; k < size; ++k) ASSERT_EQ(drawOrder[k].entry, expected[k].entry) << k;
+        }
+    }
+}
+
 TEST_F(DrawListTest, WithoutSortTheOrderIsBuildOrderAndKeysAreNotWritten) {
     makeSystem(0, 10);
     buildDrawList(1);
