@@ -21,7 +21,7 @@ struct BmpCase {
 };
 
 void putLittleEndian(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t v, int count) {
-    for (int k = 0; k < count; ++k) file[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> 8 * k);
+    for (int k = 0; k < count; ++k) file.at(at + static_cast<std::size_t>(k)) = static_cast<std::uint8_t>(v >> 8 * k);
 }
 
 // A BMP file with a 40-byte info header, rows padded to 4 bytes.
