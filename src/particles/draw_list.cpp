@@ -73,8 +73,8 @@ struct Crossing {
 //         while pivot > key[j] and j > lo: j -= 1
 //         if i <= j: swap pairs i and j, i += 1, j -= 1
 // but without a branch per key. The left scan stops at keys not above the
-// pivot, the right scan at keys not below it, and every stop it reaches
-// before the scans cross is a pair still untouched, so the k-th swap
+// pivot, the right scan at keys not below it, and every stop the scans
+// reach before they cross is a pair still untouched, so the k-th swap
 // exchanges the k-th left stop and the k-th right stop of the original
 // range, for as long as the left one lies before the right one. Both stop
 // lists are gathered first, the swaps follow, and the scans' last stops

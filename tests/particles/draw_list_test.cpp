@@ -97,6 +97,22 @@ TEST_F(DrawListTest, ArrayIsReallocatedOnlyWhenTheTotalChanges) {
     EXPECT_EQ(drawOrder[0].entry, 40);  // the farthest particle is drawn first
 }
 
+// The quicksort step by step: Hoare partitioning around the middle key,
+// descending, then both halves. Equal keys end in the order its swaps leave
+// them, and the picture depends on that order, so the sort must match it
+// swap for swap.
+void referenceSort(std::vector<DrawOrderPair>& pairs, int lo, int hi) {
+    const std::int32_t pivot = pairs[(lo + hi) / 2].key;
+    int i = lo, j = hi;
+    while (i <= j) {
+        while (pairs[i].key > pivot && i < hi) ++i;
+        while (pivot > pairs[j].key && j > lo) --j;
+        if (i <= j) std::swap(pairs[i++], pairs[j--]);
+    }
+    if (lo < j) referenceSort(pairs, lo, j);
+    if (i < hi) referenceSort(pairs, i, hi);
+}
+
 TEST_F(DrawListTest, SortsKeysLargestFirst) {
     makeSystem(0, 4);
     prepareDrawList();
@@ -131,31 +147,18 @@ TEST_F(DrawListTest, SortHandlesManyEqualAndOrderedKeys) {
             drawOrder[k] = DrawOrderPair{k, c.key(k)};
             expected.push_back(c.key(k));
         }
+        std::vector<DrawOrderPair> plain(drawOrder, drawOrder + drawCount);
+        referenceSort(plain, 0, drawCount - 1);
         sortDrawOrder(0, drawCount - 1);
         std::sort(expected.rbegin(), expected.rend());
         for (int k = 0; k < drawCount; ++k) ASSERT_EQ(drawOrder[k].key, expected[k]) << k;
         for (int k = 0; k < drawCount; ++k) ASSERT_EQ(drawOrder[k].key, c.key(drawOrder[k].entry)) << k;
+        for (int k = 0; k < drawCount; ++k) ASSERT_EQ(drawOrder[k].entry, plain[k].entry) << k;
         expectPermutation();
     }
 }
 
-// The quicksort step by step: Hoare partitioning around the middle key,
-// descending, then both halves. Equal keys end in the order its swaps leave
-// them, and the picture depends on that order, so the sort must match it
-// swap for swap.
-void referenceSort(std::vector<DrawOrderPair>& pairs, int lo, int hi) {
-    const std::int32_t pivot = pairs[(lo + hi) / 2].key;
-    int i = lo, j = hi;
-    while (i <= j) {
-        while (pairs[i].key > pivot && i < hi) ++i;
-        while (pivot > pairs[j].key && j > lo) --j;
-        if (i <= j) std::swap(pairs[i++], pairs[j--]);
-    }
-    if (lo < j) referenceSort(pairs, lo, j);
-    if (i < hi) referenceSort(pairs, i, hi);
-}
-
-TEST_F(DrawListTest, SortLeavesEqualKeysInTheQuicksortsOrder) {
+TEST_F(DrawListTest, SortMatchesThePlainQuicksortSwapForSwap) {
     constexpr int size = 9000;
     makeSystem(0, size);
     prepareDrawList();
