@@ -29,6 +29,10 @@ fail() {
 start() {
     local name=$1
     shift
+    # Emptied here, not only by the background redirection: a check that
+    # follows at once must not read what an earlier process of that name left.
+    : >"$work/$name.out"
+    : >"$work/$name.err"
     "$@" >"$work/$name.out" 2>"$work/$name.err" &
     last_pid=$!
     started+=("$last_pid")
