@@ -526,7 +526,7 @@ TEST_P(DiscPixelPathTest, DrawsWhatThePortablePathDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DiscPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
-                         [](const ::testing::TestParamInfo<PixelPath>& path) { return pixelPathName(path.param); });
+                         pixelPathName);
 
 }  // namespace
 }  // namespace lumivortex::testing

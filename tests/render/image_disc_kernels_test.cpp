@@ -482,7 +482,7 @@ TEST_P(ImageDiscPixelPathTest, DrawsWhatThePortablePathDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ImageDiscPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
-                         [](const ::testing::TestParamInfo<PixelPath>& path) { return pixelPathName(path.param); });
+                         pixelPathName);
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -5,6 +5,8 @@
 // test file adds its own kernels, reference walk and fixture on top.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -173,6 +175,8 @@ void fillSampledTexels(const QuadrantImages& quads, int spanRadius, Next next) {
 }
 
 // Test names of the vector paths a kernel family is checked on.
-inline std::string pixelPathName(PixelPath path) { return path == PixelPath::Sse2 ? "sse2" : "avx2"; }
+inline std::string pixelPathName(const ::testing::TestParamInfo<PixelPath>& path) {
+    return path.param == PixelPath::Sse2 ? "sse2" : "avx2";
+}
 
 }  // namespace lumivortex::testing

@@ -102,7 +102,7 @@ TEST_P(SpotPixelPathTest, DrawsWhatThePortablePathDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SpotPixelPathTest, ::testing::Values(PixelPath::Sse2, PixelPath::Avx2),
-                         [](const ::testing::TestParamInfo<PixelPath>& path) { return pixelPathName(path.param); });
+                         pixelPathName);
 
 }  // namespace
 }  // namespace lumivortex::testing

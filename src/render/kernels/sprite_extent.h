@@ -28,6 +28,19 @@ struct SpriteExtent {
     int firstRightCol, lastRightCol;  // right side: dx >= max(firstCol, 1)
 };
 
+// Columns of one frame row, as offsets from the centre column; last < first
+// when the row draws nothing.
+struct RowRun {
+    int first, last;
+};
+
+// The row's run when its left side draws dx = firstCol..lastLeft (mirrored)
+// and its right side firstRightCol..lastRight. Where both sides draw they
+// meet at the centre column, so the columns always form one run.
+inline RowRun rowRunOf(const SpriteExtent& e, int lastLeft, int lastRight) {
+    return {lastLeft >= e.firstCol ? -lastLeft : e.firstRightCol, lastRight >= e.firstRightCol ? lastRight : -e.firstCol};
+}
+
 // Last offset of a family that reads no table bounded below the square.
 inline constexpr int noOffsetLimit = std::numeric_limits<int>::max();
 
