@@ -37,8 +37,9 @@ void clearDepthBuffer() {
 
 void clearDepthRows(int first, int last) {
     if (depthBuffer == nullptr) return;
-    for (int y = first; y <= last; ++y)
+    forRowsInMemoryOrder(first, last, [](int y) {
         fillDepth(static_cast<std::size_t>(rowOffsets[y]), static_cast<std::size_t>(viewportWidth));
+    });
 }
 
 }  // namespace lumivortex

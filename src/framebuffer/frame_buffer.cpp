@@ -157,8 +157,9 @@ void clearMarginRows() {
 
 void clearViewportRows(int first, int last) {
     if (framePixels == nullptr) return;
-    for (int y = first; y <= last; ++y)
+    forRowsInMemoryOrder(first, last, [](int y) {
         fillPixels(framePixels + rowOffsets[y], static_cast<std::size_t>(viewportWidth), backgroundColour);
+    });
 }
 
 int presentFrame() {

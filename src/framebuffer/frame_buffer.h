@@ -46,6 +46,20 @@ void setFrameSize(int width, int height);
 void setViewportMargins(int left, int top);
 void buildRowTable(int topDown);
 
+// Calls job(y) for viewport rows first..last in the order their memory rows
+// ascend: bottom row first while rows run top-down through a bottom-up
+// buffer. The hardware prefetcher follows that walk; a walk down the picture
+// jumps back a row at every row and fills about half as fast. Only for row
+// work whose result does not depend on the order.
+template <class RowJob>
+void forRowsInMemoryOrder(int first, int last, RowJob job) {
+    if (rowsTopDown) {
+        for (int y = last; y >= first; --y) job(y);
+    } else {
+        for (int y = first; y <= last; ++y) job(y);
+    }
+}
+
 void createFrameBuffer();
 void releaseFrameBuffer();
 void recreateFrameBuffer();

@@ -19,10 +19,10 @@ namespace {
 template <class Fade>
 void fadeViewport(Fade fade, int first, int last) {
     if (framePixels == nullptr) return;
-    for (int y = first; y <= last; ++y) {
+    forRowsInMemoryOrder(first, last, [fade](int y) {
         std::uint32_t* row = framePixels + rowOffsets[y];
         for (int x = 0; x < viewportWidth; ++x) row[x] = fade(row[x]);
-    }
+    });
 }
 
 // c - n where that stays within 0..255, else 0; n is limited to -256..256,

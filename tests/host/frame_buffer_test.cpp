@@ -61,6 +61,23 @@ TEST_F(FrameBufferTest, RowTableMapsViewportRowZeroToTheTopOfTheBottomUpBuffer) 
     EXPECT_EQ(rowOffsets[159], 240 * (10 + 159) + 10);
 }
 
+TEST_F(FrameBufferTest, RowWalkVisitsEachRowOnceInAscendingMemoryOrder) {
+    setFrameSize(64, 40);
+    setViewportMargins(3, 2);
+    for (const int topDown : {1, 0}) {
+        SCOPED_TRACE(topDown ? "top-down rows" : "bottom-up rows");
+        buildRowTable(topDown);
+        std::vector<int> visited;
+        forRowsInMemoryOrder(5, 17, [&](int y) { visited.push_back(y); });
+        ASSERT_EQ(visited.size(), 13u);
+        for (std::size_t k = 1; k < visited.size(); ++k)
+            EXPECT_LT(rowOffsets[visited[k - 1]], rowOffsets[visited[k]]);
+        std::sort(visited.begin(), visited.end());
+        EXPECT_EQ(visited.front(), 5);
+        EXPECT_EQ(std::adjacent_find(visited.begin(), visited.end()), visited.end());
+    }
+}
+
 TEST_F(FrameBufferTest, FullScreenSizeIsTheScreenAndTallFramesFitTheRowTable) {
     headless::setScreenSize(1920, 1080);
     setFrameSize(fullScreenSize, 1024);

@@ -126,11 +126,11 @@ SurfaceCopy current{};
 void copyRows(int first, int end) {
     const PresentArgs& a = *current.args;
     const auto count = static_cast<std::size_t>(current.width);
-    for (int row = first; row < end; ++row) {
+    forRowsBottomUp(first, end, [&](int row) {
         const std::uint32_t* from =
             a.pixels + static_cast<std::size_t>(a.bufferHeight - 1 - row) * a.stride + current.left;
         std::copy_n(from, count, current.surface + static_cast<std::size_t>(row) * current.surfaceWidth + current.left);
-    }
+    });
 }
 
 // Copies the rectangle, flipping the bottom-up rows, clipped to the buffer

@@ -35,7 +35,7 @@ void copyRows(int first, int end) {
     const PresentRequest& request = *current.request;
     const SDL_Surface* surface = current.surface;
     const int width = current.width;
-    for (int row = first; row < end; ++row) {
+    forRowsBottomUp(first, end, [&](int row) {
         const std::uint32_t* source = request.pixels +
                                       static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
                                       current.left;
@@ -47,7 +47,7 @@ void copyRows(int first, int end) {
             SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, source, width * 4, surface->format->format,
                               target, surface->pitch);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ BackingCopy current{};
 
 void copyRows(int first, int end) {
     const PresentRequest& request = *current.request;
-    for (int row = first; row < end; ++row) {
+    forRowsBottomUp(first, end, [&](int row) {
         const std::uint32_t* source = request.pixels +
                                       static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
                                       current.left;
         std::memcpy(backingPixels + static_cast<std::ptrdiff_t>(row) * backingWidth + current.left, source,
                     static_cast<std::size_t>(current.width) * 4);
-    }
+    });
 }
 
 }  // namespace

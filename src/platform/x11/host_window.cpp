@@ -156,11 +156,11 @@ ImageCopy current{};
 
 void copyRows(int first, int end) {
     const sdl::PresentRequest& request = *current.request;
-    for (int row = first; row < end; ++row) {
+    forRowsBottomUp(first, end, [&](int row) {
         const std::uint32_t* source =
             request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + current.left;
         putRow(display, frame.image, visual, row, current.left, source, current.width);
-    }
+    });
 }
 
 void drainWake() {
