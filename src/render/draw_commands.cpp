@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <vector>
 
 #include "framebuffer/frame_buffer.h"
@@ -27,6 +28,20 @@ struct DrawCommand {
 std::vector<DrawCommand> commands;
 std::vector<std::uint32_t> bandStarts;    // band b's commands: bandEntries[bandStarts[b] .. bandStarts[b + 1])
 std::vector<std::uint32_t> bandEntries;   // command numbers, band by band
+
+// A band's commands lie scattered through the list (draw order is depth
+// order, not screen order), and on another thread's core they were written
+// by the worker: each is a cache miss that the prefetcher cannot foresee,
+// so the walk requests its commands this many ahead.
+constexpr std::uint32_t commandsAhead = 4;
+
+// Requests every cache line the command lies on.
+void requestCommand(const DrawCommand& c) {
+    constexpr std::uintptr_t lineBytes = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(&c);
+    for (std::uintptr_t line = start & ~(lineBytes - 1); line < start + sizeof c; line += lineBytes)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
 
 }  // namespace
 
@@ -59,8 +74,9 @@ void assignCommandsToBands(int bandHeight, int bandCount) {
 void drawBandCommands(int band, int firstRow, int lastRow) {
     RasterState rs{};
     rs.clipRight = viewportMaxX;
-    for (std::uint32_t k = bandStarts[static_cast<std::size_t>(band)]; k < bandStarts[static_cast<std::size_t>(band) + 1];
-         ++k) {
+    const std::uint32_t end = bandStarts[static_cast<std::size_t>(band) + 1];
+    for (std::uint32_t k = bandStarts[static_cast<std::size_t>(band)]; k < end; ++k) {
+        if (k + commandsAhead < end) requestCommand(commands[bandEntries[k + commandsAhead]]);
         const DrawCommand& c = commands[bandEntries[k]];
         static_cast<RasterInputs&>(rs) = c.sprite;
         rs.clipTop = firstRow;
