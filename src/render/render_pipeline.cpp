@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 #include "framebuffer/depth_buffer.h"
@@ -39,6 +40,12 @@ void drawNothing() {}
 // threads let a thread that drew a light band take another.
 constexpr int bandsPerThread = 4;
 
+// Most bytes of frame rows a chosen band holds. A band's rows are cleared
+// and then drawn on, so they should still be in the cache when its sprites
+// arrive: a 3840 x 2160 frame drawn in one band took a quarter longer than
+// in bands of 128 to 192 rows; at 1920 x 1080 the height made no difference.
+constexpr std::size_t bandBytes = std::size_t{2} << 20;
+
 // What the bands of the current frame do, set by the worker before they run.
 struct BandPlan {
     int height;
@@ -47,13 +54,20 @@ struct BandPlan {
 };
 BandPlan plan{};
 
+// Rows per band when renderBandHeight leaves the choice: enough bands to
+// share out among the threads, each small enough to stay in the cache.
+int chosenBandHeight(int rows) {
+    const int threads = renderThreadCount();
+    const int shared = threads == 1 ? rows : (rows + threads * bandsPerThread - 1) / (threads * bandsPerThread);
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max(viewportWidth, 1)) * sizeof(std::uint32_t);
+    const auto cached = static_cast<int>(std::min<std::size_t>(bandBytes / rowBytes, static_cast<std::size_t>(rows)));
+    return std::min(shared, cached);
+}
+
 BandPlan planBands(bool clear) {
     const int rows = std::max(viewportHeight, 1);
     int height = renderBandHeight.load();
-    if (height <= 0) {
-        const int threads = renderThreadCount();
-        height = threads == 1 ? rows : (rows + threads * bandsPerThread - 1) / (threads * bandsPerThread);
-    }
+    if (height <= 0) height = chosenBandHeight(rows);
     height = std::clamp(height, 1, rows);
     return {height, (rows + height - 1) / height, clear};
 }

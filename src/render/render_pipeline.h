@@ -13,8 +13,9 @@
 
 namespace lumivortex {
 
-// Rows per band; 0 chooses from the thread count (one band on one thread).
-// Any value gives the same picture.
+// Rows per band; 0 chooses from the thread count and the frame's width
+// (bands of at most 2 MB, four per thread). Any value gives the same
+// picture.
 extern std::atomic<int> renderBandHeight;
 
 // Called once per frame after the particles and before the frame is
