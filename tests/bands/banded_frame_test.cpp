@@ -35,7 +35,8 @@ namespace {
 namespace headless = platform::headless;
 
 constexpr int framesToCompare = LUMI_BANDED_TEST_FRAMES;
-constexpr int bandHeights[] = {1, 7, 64, 0};  // 0: chosen from the thread count
+constexpr int bandHeights[] = {1, 7, 64, 0};  // 0: chosen from the thread count and width
+constexpr int oneBand = rowTableCapacity;       // taller than any frame: the viewport in one band
 
 struct Mismatch {
     int frame, threads, bandHeight;
@@ -65,7 +66,7 @@ void drawAgainInAnotherLayout() {
     drawFrameBands(true);
     if (viewportChecksum() != reference) mismatches.push_back({framesDone + 1, threads, height});
     renderThreads = 1;
-    renderBandHeight = 0;
+    renderBandHeight = oneBand;
     sceneHook();
 }
 
@@ -96,7 +97,7 @@ protected:
         framesDone = 0;
         mismatches.clear();
         renderThreads = 1;
-        renderBandHeight = 0;
+        renderBandHeight = oneBand;
         const std::string program = GetParam().program;
         if (program == "animation")
             initialiseProgram();
