@@ -60,7 +60,7 @@ int chosenBandHeight(int rows) {
     const int threads = renderThreadCount();
     const int shared = threads == 1 ? rows : (rows + threads * bandsPerThread - 1) / (threads * bandsPerThread);
     const std::size_t rowBytes = static_cast<std::size_t>(std::max(viewportWidth, 1)) * sizeof(std::uint32_t);
-    const auto cached = static_cast<int>(std::min<std::size_t>(bandBytes / rowBytes, static_cast<std::size_t>(rows)));
+    const auto cached = static_cast<int>(bandBytes / rowBytes);  // at most 2 MB / 4 rows: fits an int
     return std::min(shared, cached);
 }
 
