@@ -40,10 +40,10 @@ std::size_t framePixelCount() {
 
 // Copies a rectangle of the picture to the window, bracketed by stop
 // checkpoints so a close request ends the worker at its present.
-void presentRegion(int x, int y, int width, int height) {
+void presentRegion(int x, int y, int width, int height, platform::RowPreparation* preparation = nullptr) {
     workerCheckpoint();
     if (framePixels != nullptr && width > 0 && height > 0)
-        platform::presentPixels(framePixels, frameWidth, frameHeight, x, y, width, height);
+        platform::presentPixels(framePixels, frameWidth, frameHeight, x, y, width, height, preparation);
     workerCheckpoint();
 }
 
@@ -165,6 +165,10 @@ void clearViewportRows(int first, int last) {
 int presentFrame() {
     presentRegion(viewportLeft, viewportTop, viewportWidth, viewportHeight);
     return 1;
+}
+
+void presentFrameDrawing(platform::RowPreparation& preparation) {
+    presentRegion(viewportLeft, viewportTop, viewportWidth, viewportHeight, &preparation);
 }
 
 void presentRect(int x, int y) {

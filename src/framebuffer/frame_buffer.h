@@ -17,6 +17,10 @@
 
 #include "host/host_config.h"
 
+namespace lumivortex::platform {
+struct RowPreparation;
+}
+
 namespace lumivortex {
 
 inline constexpr int fullScreenSize = 9999999;   // setFrameSize width: the screen's size
@@ -81,6 +85,10 @@ void clearMarginRows();
 void clearViewportRows(int first, int last);
 // Copies the viewport to the window; returns 1.
 int presentFrame();
+// presentFrame for a viewport drawn while it is presented: the preparation's
+// parts (picture rows) are drawn and copied one by one; preparation.drawn
+// tells whether that happened (see platform::presentPixels).
+void presentFrameDrawing(platform::RowPreparation& preparation);
 // Copies (x, y)-(frameWidth - x, frameHeight - y) to the window; y -1 = x.
 // On the window thread (painting) it repaints the last presented frame.
 void presentRect(int x, int y);

@@ -1,12 +1,15 @@
 // Load: resource -> image service (decode, optional rescale) -> tinted copy
 // in the overlay's own pixels (or an alpha channel from a second image).
 // Draw: the overlay rectangle clipped to the viewport, each row combined
-// with framePixels[rowOffsets[y] + x] by the draw kind.
+// with framePixels[rowOffsets[y] + x] by the draw kind; while a frame's
+// overlays are recorded, its placement goes into a list instead, and each
+// band later draws the list on its own rows.
 #include "framebuffer/overlay_bitmap.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "framebuffer/frame_buffer.h"
 #include "framebuffer/image_service.h"
@@ -72,7 +75,61 @@ constexpr auto cutWhitePixel = [](std::uint32_t d, std::uint32_t s) {
     return s == 0xFFFFFFFFu ? 0x00FFFFFFu : d;
 };
 
+// Where and how an overlay is drawn: what a recorded draw keeps.
+struct OverlayPlacement {
+    const std::uint32_t* pixels;
+    int left, top, width, height, drawKind;
+};
+
+bool recordingOverlays = false;
+// Reused from frame to frame: it grows to the most overlays of one frame.
+std::vector<OverlayPlacement> recordedOverlays;
+
+// Combines the overlay with viewport rows first..last, clipped to the
+// viewport.
+void drawPlacedRows(const OverlayPlacement& o, int first, int last) {
+    const int x0 = std::max(o.left, 0);
+    const int x1 = std::min(o.left + o.width, viewportWidth) - 1;
+    const int y0 = std::max({o.top, first, 0});
+    const int y1 = std::min({o.top + o.height - 1, last, viewportHeight - 1, rowTableCapacity - 1});
+    if (x0 > x1 || y0 > y1) return;
+    const int count = x1 - x0 + 1;
+
+    auto eachRow = [&](auto combineRow) {
+        for (int y = y0; y <= y1; ++y) {
+            combineRow(framePixels + rowOffsets[y] + x0,
+                       o.pixels + static_cast<std::ptrdiff_t>(y - o.top) * o.width + (x0 - o.left));
+        }
+    };
+    auto combineWith = [&](auto rule) {
+        eachRow([&](std::uint32_t* d, const std::uint32_t* s) {
+            for (int k = 0; k < count; ++k) d[k] = rule(d[k], s[k]);
+        });
+    };
+    switch (o.drawKind) {
+        case overlayBlend: combineWith(blendPixel); break;
+        case overlayAdd: combineWith(addPixel); break;
+        case overlaySubtract: combineWith(subtractPixel); break;
+        case overlayCutBlack: combineWith(cutBlackPixel); break;
+        case overlayCutWhite: combineWith(cutWhitePixel); break;
+        default:
+            eachRow([&](std::uint32_t* d, const std::uint32_t* s) { std::copy_n(s, count, d); });
+            break;
+    }
+}
+
 }  // namespace
+
+void startRecordingOverlays() {
+    recordedOverlays.clear();
+    recordingOverlays = true;
+}
+
+void stopRecordingOverlays() { recordingOverlays = false; }
+
+void drawRecordedOverlays(int first, int last) {
+    for (const OverlayPlacement& placement : recordedOverlays) drawPlacedRows(placement, first, last);
+}
 
 OverlayBitmap::OverlayBitmap(std::string_view colourName, std::string_view alphaName, int newWidth,
                              int newHeight) {
@@ -138,35 +195,11 @@ void OverlayBitmap::anchorBottomRight(int marginX, int marginY, int kind) {
 void OverlayBitmap::drawOverlay() const {
     if (drawKind >= overlayHiddenFirst && drawKind <= overlayHiddenLast) return;
     if (pixels == nullptr || framePixels == nullptr) return;
-    // The visible part: the rectangle clipped to the viewport.
-    const int x0 = std::max(left, 0);
-    const int x1 = std::min(left + width, viewportWidth) - 1;
-    const int y0 = std::max(top, 0);
-    const int y1 = std::min({top + height, viewportHeight, rowTableCapacity}) - 1;
-    if (x0 > x1 || y0 > y1) return;
-    const int count = x1 - x0 + 1;
-
-    auto eachRow = [&](auto combineRow) {
-        for (int y = y0; y <= y1; ++y) {
-            combineRow(framePixels + rowOffsets[y] + x0,
-                       pixels + static_cast<std::ptrdiff_t>(y - top) * width + (x0 - left));
-        }
-    };
-    auto combineWith = [&](auto rule) {
-        eachRow([&](std::uint32_t* d, const std::uint32_t* s) {
-            for (int k = 0; k < count; ++k) d[k] = rule(d[k], s[k]);
-        });
-    };
-    switch (drawKind) {
-        case overlayBlend: combineWith(blendPixel); break;
-        case overlayAdd: combineWith(addPixel); break;
-        case overlaySubtract: combineWith(subtractPixel); break;
-        case overlayCutBlack: combineWith(cutBlackPixel); break;
-        case overlayCutWhite: combineWith(cutWhitePixel); break;
-        default:
-            eachRow([&](std::uint32_t* d, const std::uint32_t* s) { std::copy_n(s, count, d); });
-            break;
-    }
+    const OverlayPlacement placement{pixels, left, top, width, height, drawKind};
+    if (recordingOverlays)
+        recordedOverlays.push_back(placement);
+    else
+        drawPlacedRows(placement, 0, viewportHeight - 1);
 }
 
 }  // namespace lumivortex

@@ -51,7 +51,8 @@ struct OverlayBitmap {
     void anchorBottomRight(int marginX, int marginY, int kind);
 
     // Combines the overlay with the frame by drawKind; the part outside the
-    // viewport is not drawn.
+    // viewport is not drawn. While overlays are recorded, keeps the overlay's
+    // pixels and present placement for drawRecordedOverlays instead.
     void drawOverlay() const;
 
     int left = 0;    // viewport column of the first column
@@ -66,5 +67,15 @@ struct OverlayBitmap {
 private:
     void placeAt(int newLeft, int newTop, int kind);
 };
+
+// A frame's overlays drawn band by band. Between startRecordingOverlays
+// (which empties the list) and stopRecordingOverlays, drawOverlay records
+// instead of drawing (worker thread). drawRecordedOverlays draws the
+// recorded overlays in their order on viewport rows first..last only; bands
+// call it at once on different rows. The overlays' pixels must stay
+// loaded until the last band has drawn them.
+void startRecordingOverlays();
+void stopRecordingOverlays();
+void drawRecordedOverlays(int first, int last);
 
 }  // namespace lumivortex

@@ -105,14 +105,36 @@ long defaultWindowProc(Message& message);
 // when the window is destroyed is released at once with 0.
 long sendMessage(const Message& message);
 
+using PartJob = void (*)(int part);
+
+// A frame whose rows are drawn while they are presented, so that each part
+// is copied to the window while its rows are still in the cache. Part k is
+// picture rows top + k * partRows .. top + (k + 1) * partRows - 1 (the
+// last part may end early, with the rectangle); drawPart(k) finishes its
+// rows in the frame buffer.
+struct RowPreparation {
+    int top = 0;
+    int partRows = 1;
+    int partCount = 0;
+    PartJob drawPart = nullptr;
+    // Set by presentPixels once every part was drawn. It stays false when
+    // nothing was presented (no window, nothing of the rectangle inside it):
+    // then no part was drawn and the caller draws them itself.
+    bool drawn = false;
+};
+
 // Any thread. Copies the rectangle (x, y, width, height) of a bottom-up
 // 32-bit frame buffer (memory row 0 = bottom row of the picture, `stride`
 // pixels per row, `bufferHeight` rows) into the same place of the window,
 // the right way up, and returns once the copy is done; the window shows it
 // shortly after. Does nothing when no window exists; a caller still waiting
 // when the window is destroyed is released at once.
+// With a preparation, every part is drawn exactly once, each right before
+// its rows are copied, on the threads that copy (the window thread, or the
+// present runner's threads), while the caller waits; parts outside the
+// window are drawn too, so the whole frame buffer is finished.
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight,
-                   int x, int y, int width, int height);
+                   int x, int y, int width, int height, RowPreparation* preparation = nullptr);
 
 // Any thread. Lets presentPixels copy its rows on several threads: from the
 // next present on, the window thread splits the rows into parts of
@@ -122,7 +144,6 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight,
 // called on the window thread while the presenting thread waits in
 // presentPixels, and must stay callable until it is replaced. nullptr (the
 // default): the window thread copies the rows alone, in one pass.
-using PartJob = void (*)(int part);
 using PartRunner = void (*)(int partCount, PartJob job);
 void setPresentRunner(PartRunner runner);
 

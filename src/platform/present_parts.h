@@ -1,10 +1,12 @@
 // Presents copied in parts, shared by the backends: a backend hands its row
-// copy and the rows to copy to copyRowsInParts, which runs it in one pass,
-// or, when the host gave a part runner (setPresentRunner), in parts of
-// presentPartRows rows on the runner's threads. Part jobs are plain
-// function pointers, so the copy and its rows wait in the statics below
-// while the runner runs: one present at a time, which holds because every
-// backend copies on the window thread only.
+// copy, the rows to copy and the present's row preparation to
+// copyRowsInParts. Without a preparation it copies in one pass, or, when the
+// host gave a part runner (setPresentRunner), in parts of presentPartRows
+// rows on the runner's threads. With one, the parts are the preparation's:
+// each is drawn and then copied by the same thread, on the runner when there
+// is one. Part jobs are plain function pointers, so the copy and its rows
+// wait in the statics below while the runner runs: one present at a time,
+// which holds because every backend copies on the window thread only.
 #pragma once
 
 #include <algorithm>
@@ -28,10 +30,21 @@ inline std::atomic<PartRunner> runner{nullptr};
 // starts, read by the parts.
 inline RowCopy copy = nullptr;
 inline int top = 0, bottom = 0;
+inline const RowPreparation* preparation = nullptr;
 
 inline void copyPart(int part) {
     const int first = top + part * presentPartRows;
     copy(first, std::min(first + presentPartRows, bottom));
+}
+
+// Draws the preparation's part, then copies those of its rows that lie in
+// top..bottom - 1.
+inline void drawAndCopyPart(int part) {
+    preparation->drawPart(part);
+    const int first = preparation->top + part * preparation->partRows;
+    const int from = std::max(first, top);
+    const int to = std::min(first + preparation->partRows, bottom);
+    if (from < to) copy(from, to);
 }
 
 }  // namespace presentParts
@@ -45,8 +58,32 @@ inline void forRowsBottomUp(int first, int end, CopyRow copyRow) {
     for (int row = end - 1; row >= first; --row) copyRow(row);
 }
 
-// Window thread: copies the rows top..bottom - 1 with copyRows.
-inline void copyRowsInParts(int top, int bottom, RowCopy copyRows) {
+// Window thread: draws the preparation's parts, then marks it drawn.
+inline void drawAndCopyParts(int top, int bottom, RowCopy copyRows, RowPreparation& preparation) {
+    presentParts::copy = copyRows;
+    presentParts::top = top;
+    presentParts::bottom = bottom;
+    presentParts::preparation = &preparation;
+    const PartRunner runner = presentParts::runner.load();
+    if (runner != nullptr && preparation.partCount > 1) {
+        runner(preparation.partCount, presentParts::drawAndCopyPart);
+    } else {
+        for (int part = 0; part < preparation.partCount; ++part) presentParts::drawAndCopyPart(part);
+    }
+    // Rows of the rectangle that no part covers are copied as they are.
+    const int partsEnd = preparation.top + preparation.partCount * preparation.partRows;
+    if (top < preparation.top) copyRows(top, std::min(bottom, preparation.top));
+    if (bottom > partsEnd) copyRows(std::max(top, partsEnd), bottom);
+    preparation.drawn = true;
+}
+
+// Window thread: copies the rows top..bottom - 1 with copyRows, drawing the
+// preparation's parts first when there is one.
+inline void copyRowsInParts(int top, int bottom, RowCopy copyRows, RowPreparation* preparation) {
+    if (preparation != nullptr) {
+        drawAndCopyParts(top, bottom, copyRows, *preparation);
+        return;
+    }
     const PartRunner runner = presentParts::runner.load();
     const int partCount = (bottom - top + presentPartRows - 1) / presentPartRows;
     if (runner == nullptr || partCount <= 1) {

@@ -8,6 +8,14 @@
 // clear, fade, depth reset and commands then run band by band: within a band
 // in exactly that order, and no two bands share a pixel, so the picture is
 // the same for every band layout.
+//
+// When nothing has to happen between the bands and the presentation (no
+// half-resolution expansion, and a draw hook that draws only overlays), the
+// bands are drawn inside the present instead: the hook runs first with its
+// overlays recorded, each band draws its rows, then its share of the
+// overlays, and is copied to the window while its rows are still in the
+// cache. A frame that reads the whole frame buffer back from memory costs a
+// fifth more at 3840 x 2160.
 #include "render/render_pipeline.h"
 
 #include <algorithm>
@@ -23,7 +31,9 @@
 #include "host/fatal_error.h"
 #include "host/frame_size_request.h"
 #include "particles/draw_list.h"
+#include "framebuffer/overlay_bitmap.h"
 #include "particles/particle_system.h"
+#include "platform/platform.h"
 #include "render/band_workers.h"
 #include "render/draw_commands.h"
 #include "render/raster_state.h"
@@ -51,6 +61,7 @@ struct BandPlan {
     int height;
     int count;
     bool clear;
+    bool overlays;  // the recorded overlays, after the sprites
 };
 BandPlan plan{};
 
@@ -64,15 +75,17 @@ int chosenBandHeight(int rows) {
     return std::min(shared, cached);
 }
 
-BandPlan planBands(bool clear) {
+// Lays out the bands and hands each its commands.
+void planBands(bool clear, bool overlays) {
     const int rows = std::max(viewportHeight, 1);
     int height = renderBandHeight.load();
     if (height <= 0) height = chosenBandHeight(rows);
     height = std::clamp(height, 1, rows);
-    return {height, (rows + height - 1) / height, clear};
+    plan = {height, (rows + height - 1) / height, clear, overlays};
+    assignCommandsToBands(plan.height, plan.count);
 }
 
-// One band: its rows' clear (or fade), depth reset and sprites.
+// One band: its rows' clear (or fade), depth reset, sprites and overlays.
 void drawBand(int band) {
     const int first = band * plan.height;
     const int last = std::min(first + plan.height, viewportHeight) - 1;
@@ -80,6 +93,7 @@ void drawBand(int band) {
     fadeRows(first, last);
     clearDepthRows(first, last);
     drawBandCommands(band, first, last);
+    if (plan.overlays) drawRecordedOverlays(first, last);
 }
 
 // Copies the age-curve settings of the system whose entries follow.
@@ -130,14 +144,38 @@ void followFrameSizeRequest() {
     if (takeFrameSizeRequest(width, height)) resizeRenderTarget(width, height);
 }
 
+// True when the bands can be drawn inside the present: nothing runs between
+// them and the presentation but overlays, and viewport row y is picture row
+// viewportTop + y, so that band k is the present's part k.
+bool drawsWhilePresenting() {
+    return !halfResActive && rowsTopDown && framePixels != nullptr &&
+           (drawHook == drawNothing || drawHook == overlayDrawHook);
+}
+
+// The hook's overlays, then the bands, each copied to the window as soon as
+// it is drawn. With no window to present to, the bands are drawn here.
+void drawBandsWhilePresenting(bool clear) {
+    startRecordingOverlays();
+    drawHook();
+    stopRecordingOverlays();
+    planBands(clear, true);
+    platform::RowPreparation preparation;
+    preparation.top = viewportTop;
+    preparation.partRows = plan.height;
+    preparation.partCount = plan.count;
+    preparation.drawPart = drawBand;
+    presentFrameDrawing(preparation);
+    if (!preparation.drawn) runBands(plan.count, drawBand);
+}
+
 }  // namespace
 
 DrawHook drawHook = drawNothing;
+DrawHook overlayDrawHook = nullptr;
 std::atomic<int> renderBandHeight{0};
 
 void drawFrameBands(bool clear) {
-    plan = planBands(clear);
-    assignCommandsToBands(plan.height, plan.count);
+    planBands(clear, false);
     runBands(plan.count, drawBand);
 }
 
@@ -155,6 +193,10 @@ void renderFrame() {
     clipToViewport(rasterState);
     beginDrawCommands();
     projectParticles();
+    if (drawsWhilePresenting()) {
+        drawBandsWhilePresenting(clear);
+        return;
+    }
     drawFrameBands(clear);
     upscaleHalfResolution();
     drawHook();

@@ -6,7 +6,10 @@
 // once: each band clears or fades its rows, resets their depth values and
 // replays the recorded sprites clipped to its rows. Finally a half-resolution
 // picture is expanded, drawHook draws the overlays and the viewport is
-// presented.
+// presented. Without expansion, and with a hook that draws only overlays,
+// the bands are drawn during the presentation instead, each copied to the
+// window right after it is drawn, with the hook's overlays recorded before
+// and drawn by each band on its rows: the same picture, read from the cache.
 #pragma once
 
 #include <atomic>
@@ -22,6 +25,12 @@ extern std::atomic<int> renderBandHeight;
 // presented. Starts as a function that does nothing; set by the application.
 using DrawHook = void (*)();
 extern DrawHook drawHook;
+
+// A hook whose only drawing is OverlayBitmap::drawOverlay (nullptr: none).
+// While drawHook is this hook, it runs after the particles are recorded and
+// before they are drawn, with its overlays recorded, and the bands draw them
+// on their rows. Any other hook runs once the frame buffer is finished.
+extern DrawHook overlayDrawHook;
 
 // The redraw function of the program. Worker thread only.
 void renderFrame();

@@ -34,6 +34,7 @@ void loadOverlays() {
     imageTint = logoTint;
     logoOverlay = new OverlayBitmap("Lumivortex", "", -1, -1);
     drawHook = drawOverlays;
+    overlayDrawHook = drawOverlays;  // it draws through drawOverlay only
     legendOverlay = new OverlayBitmap("control_info", "", -1, -1);
 }
 

@@ -9,7 +9,8 @@ inline constexpr int legendTimerSlot = 0;
 inline constexpr unsigned legendShownMs = 10000;
 
 // Loads the logo (tinted to 0x4B/256 of its colours) and the legend, and
-// installs drawOverlays as the render pipeline's draw hook.
+// installs drawOverlays as the render pipeline's draw hook, one that draws
+// overlays only.
 void loadOverlays();
 
 // The draw hook. Once timer slot 0 has fired it kills the timer and no

@@ -7,6 +7,11 @@
 // from frame to frame, so each is compared in every sixteenth frame. The
 // sizes are the tests' usual one and an odd one, whose last band is short
 // and whose centre lies between pixels.
+//
+// The scene's frames are normally drawn band by band during the present,
+// the overlays recorded first and drawn by each band. A second test holds
+// the window's frames, drawn that way in several layouts, to the frames
+// finished first and then presented.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -126,6 +131,66 @@ INSTANTIATE_TEST_SUITE_P(Programs, BandedFrameTest,
                                            BandedCase{"discs", 640, 360}, BandedCase{"discs", 1001, 563},
                                            BandedCase{"links", 640, 360}, BandedCase{"links", 1001, 563}),
                          caseName);
+
+constexpr int framesToPresent = 40;
+std::vector<std::uint64_t> shownChecksums;
+DrawHook overlaysHook = nullptr;
+
+// On the window thread, after every present: FNV-1a over the window.
+void checksumShown(const platform::headless::FrameView& view) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const std::size_t count = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ view.pixels[i]) * 1099511628211ull;
+    shownChecksums.push_back(hash);
+}
+
+// The scene's overlays, drawn once the frame buffer is finished: a hook
+// other than the overlay hook keeps the bands out of the present.
+void overlaysAfterTheBands() { overlaysHook(); }
+
+void countPresentedFrame(int) {
+    if (++framesDone == framesToPresent) onKeyUp(testing::keyEscape);
+}
+
+// From the second frame on, the frames are finished before they are
+// presented.
+void countFinishedFrame(int frame) {
+    if (drawHook != overlaysAfterTheBands) {
+        overlaysHook = drawHook;
+        drawHook = overlaysAfterTheBands;
+    }
+    countPresentedFrame(frame);
+}
+
+struct Layout {
+    int threads, bandHeight;
+};
+
+// Checksums of the window after each present of the animation at 1001 x 563.
+std::vector<std::uint64_t> presentedChecksums(Layout layout, void (*pacer)(int)) {
+    testing::prepareProgramRun(1001, 563, pacer);
+    headless::setPresentCallback(checksumShown);
+    framesDone = 0;
+    shownChecksums.clear();
+    renderThreads = layout.threads;
+    renderBandHeight = layout.bandHeight;
+    initialiseProgram();
+    EXPECT_EQ(testing::runProgram(), 0);
+    EXPECT_EQ(framesDone, framesToPresent);
+    if (drawHook == overlaysAfterTheBands) drawHook = overlaysHook;
+    renderBandHeight = 0;
+    testing::endProgramRun();
+    return shownChecksums;
+}
+
+TEST(FramesDrawnWhilePresented, ShowWhatFramesFinishedFirstShow) {
+    const std::vector<std::uint64_t> finished = presentedChecksums({1, oneBand}, countFinishedFrame);
+    ASSERT_GE(finished.size(), static_cast<std::size_t>(framesToPresent));
+    for (Layout layout : {Layout{1, 0}, Layout{2, 1}, Layout{3, 7}, Layout{4, 64}, Layout{2, 0}}) {
+        EXPECT_TRUE(presentedChecksums(layout, countPresentedFrame) == finished)
+            << layout.threads << " threads, band height " << layout.bandHeight;
+    }
+}
 
 }  // namespace
 }  // namespace lumivortex

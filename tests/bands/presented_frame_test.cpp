@@ -6,7 +6,8 @@
 // right way up. The odd size's last part is short and its rows do not
 // split evenly between the threads. A second case drives the part split
 // itself with a runner that takes the parts backwards: a clipped rectangle
-// at an odd offset lands exactly where the one-pass copy puts it.
+// at an odd offset lands exactly where the one-pass copy puts it. The last
+// cases present a frame whose parts are drawn during the present.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,9 +102,10 @@ void runPartsBackwards(int partCount, platform::PartJob job) {
 }
 
 // The window surface after presenting `pixels` (bufferWidth x bufferHeight)
-// into a window of 700 x 300 with the given runner.
+// into a window of 700 x 300 with the given runner and preparation.
 std::vector<std::uint32_t> presentIntoWindow(const std::vector<std::uint32_t>& pixels, int bufferWidth,
-                                             int bufferHeight, platform::PartRunner runner) {
+                                             int bufferHeight, platform::PartRunner runner,
+                                             platform::RowPreparation* preparation = nullptr) {
     headless::reset();
     headless::setScreenSize(700, 300);
     EXPECT_TRUE(platform::initialise());
@@ -112,7 +114,7 @@ std::vector<std::uint32_t> presentIntoWindow(const std::vector<std::uint32_t>& p
     platform::setPresentRunner(runner);
     // From (13, 5), 1001 x 563: clipped by the window on the right and the
     // bottom, 295 rows copied.
-    platform::presentPixels(pixels.data(), bufferWidth, bufferHeight, 13, 5, 1001, 563);
+    platform::presentPixels(pixels.data(), bufferWidth, bufferHeight, 13, 5, 1001, 563, preparation);
     std::vector<std::uint32_t> surface = headless::windowSurface().pixels;
     headless::reset();
     return surface;
@@ -134,6 +136,77 @@ TEST(PresentParts, PartsTakenInAnyOrderCopyWhatOnePassCopies) {
     EXPECT_EQ(onePass[299 * 700 + 699], pixels[static_cast<std::size_t>(height - 1 - 299) * width + 699]);
     EXPECT_EQ(onePass[4 * 700 + 13], 0u);
     EXPECT_EQ(onePass[5 * 700 + 12], 0u);
+}
+
+// A frame buffer whose rows are drawn by the present: part k of picture rows
+// from 7 on, 50 rows each, fills its rows (every column) with a pattern of
+// its own. Rows 5 and 6 of the rectangle belong to no part.
+constexpr int drawnWidth = 1009, drawnHeight = 571;
+constexpr int firstDrawnRow = 7, rowsPerPart = 50;
+constexpr int drawnParts = (5 + 563 - firstDrawnRow + rowsPerPart - 1) / rowsPerPart;  // 12, past the window's 300 rows
+std::vector<std::uint32_t> drawnFrame;
+std::vector<int> timesDrawn;
+
+void drawPart(int part) {
+    ++timesDrawn[static_cast<std::size_t>(part)];
+    const int first = firstDrawnRow + part * rowsPerPart;
+    for (int row = first; row < std::min(first + rowsPerPart, 5 + 563); ++row) {
+        std::uint32_t* memoryRow = drawnFrame.data() + static_cast<std::size_t>(drawnHeight - 1 - row) * drawnWidth;
+        for (int x = 0; x < drawnWidth; ++x) memoryRow[x] = 0xFF000000u | static_cast<std::uint32_t>(row * 4099 + x);
+    }
+}
+
+struct DrawnCase {
+    const char* name;
+    platform::PartRunner runner;
+};
+
+class FrameDrawnWhilePresented : public ::testing::TestWithParam<DrawnCase> {
+protected:
+    void SetUp() override {
+        drawnFrame.assign(static_cast<std::size_t>(drawnWidth) * drawnHeight, 0xFF123456u);
+        timesDrawn.assign(drawnParts, 0);
+    }
+    static platform::RowPreparation preparation() {
+        platform::RowPreparation p;
+        p.top = firstDrawnRow;
+        p.partRows = rowsPerPart;
+        p.partCount = drawnParts;
+        p.drawPart = drawPart;
+        return p;
+    }
+};
+
+// Every part is drawn once, the ones below the window too, and before its
+// rows are copied: the window shows the finished frame, rows 5 and 6 as
+// they were.
+TEST_P(FrameDrawnWhilePresented, DrawsEveryPartOnceBeforeCopyingIt) {
+    platform::RowPreparation drawing = preparation();
+    const std::vector<std::uint32_t> shown =
+        presentIntoWindow(drawnFrame, drawnWidth, drawnHeight, GetParam().runner, &drawing);
+    EXPECT_TRUE(drawing.drawn);
+    EXPECT_EQ(timesDrawn, std::vector<int>(drawnParts, 1));
+    const std::vector<std::uint32_t> finished = presentIntoWindow(drawnFrame, drawnWidth, drawnHeight, nullptr);
+    EXPECT_TRUE(shown == finished);
+    EXPECT_EQ(shown[5 * 700 + 13], 0xFF123456u);
+    EXPECT_EQ(shown[7 * 700 + 13], 0xFF000000u | (7 * 4099 + 13));
+    EXPECT_EQ(shown[299 * 700 + 699], 0xFF000000u | (299 * 4099 + 699));
+}
+
+std::string drawnCaseName(const ::testing::TestParamInfo<DrawnCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Runners, FrameDrawnWhilePresented,
+                         ::testing::Values(DrawnCase{"OnePass", nullptr}, DrawnCase{"Backwards", runPartsBackwards}),
+                         drawnCaseName);
+
+// With no window nothing is presented and nothing drawn: the caller sees
+// that and draws the parts itself.
+TEST_F(FrameDrawnWhilePresented, NoWindowDrawsNothing) {
+    headless::reset();
+    platform::RowPreparation drawing = preparation();
+    platform::presentPixels(drawnFrame.data(), drawnWidth, drawnHeight, 13, 5, 1001, 563, &drawing);
+    EXPECT_FALSE(drawing.drawn);
+    EXPECT_EQ(timesDrawn, std::vector<int>(drawnParts, 0));
 }
 
 }  // namespace

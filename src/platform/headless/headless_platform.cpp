@@ -28,6 +28,7 @@ using PresentCallback = std::function<void(const FrameView&)>;
 struct PresentArgs {
     const std::uint32_t* pixels;
     int stride, bufferHeight, x, y, width, height;
+    RowPreparation* preparation;
 };
 
 // A call waiting for the window thread; lives on the caller's stack.
@@ -142,7 +143,7 @@ void copyToSurfaceLocked(State& s, const PresentArgs& a) {
     int bottom = std::min({a.y + a.height, a.bufferHeight, s.info.height});
     if (right <= left || bottom <= top) return;
     current = {&a, s.surface.data(), s.info.width, left, right - left};
-    copyRowsInParts(top, bottom, copyRows);
+    copyRowsInParts(top, bottom, copyRows, a.preparation);
 }
 
 // Window thread.
@@ -512,8 +513,8 @@ long sendMessage(const Message& message) {
 }
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
-                   int height) {
-    headless::PresentArgs args{pixels, stride, bufferHeight, x, y, width, height};
+                   int height, RowPreparation* preparation) {
+    headless::PresentArgs args{pixels, stride, bufferHeight, x, y, width, height, preparation};
     bool here;
     {
         std::lock_guard lock(state().mutex);

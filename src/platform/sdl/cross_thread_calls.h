@@ -1,8 +1,9 @@
 // Calls that other threads make into the window thread (sendMessage,
-// presentPixels and message boxes, which SDL wants on the main thread): the caller queues a record on its own stack, wakes the
-// window thread and waits until that thread has handled the record or the
-// window has gone away. Only the window thread removes records from the
-// queue and marks them done, so a record never outlives its caller.
+// presentPixels and message boxes, which SDL wants on the main thread): the
+// caller queues a record on its own stack, wakes the window thread and
+// waits until that thread has handled the record or the window has gone
+// away. Only the window thread removes records from the queue and marks
+// them done, so a record never outlives its caller.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,7 @@ struct PresentRequest {
     const std::uint32_t* pixels;
     int stride, bufferHeight;
     int x, y, width, height;
+    RowPreparation* preparation;
 };
 
 struct BoxRequest {

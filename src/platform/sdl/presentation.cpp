@@ -67,7 +67,7 @@ SDL_Rect copyToWindowSurface(const PresentRequest& request) {
 
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return copied;
     current = {&request, surface, left, right - left, takesFramePixelsAsIs(surface->format)};
-    copyRowsInParts(top, bottom, copyRows);
+    copyRowsInParts(top, bottom, copyRows, request.preparation);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     copied = {left, top, right - left, bottom - top};
     return copied;
@@ -86,8 +86,8 @@ void showSurfaceRect(const SDL_Rect& rect) {
 namespace lumivortex::platform {
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
-                   int height) {
-    const sdl::PresentRequest request{pixels, stride, bufferHeight, x, y, width, height};
+                   int height, RowPreparation* preparation) {
+    const sdl::PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
     if (!sdl::onWindowThread()) {
         sdl::presentFromOtherThread(request);
         return;

@@ -23,6 +23,7 @@ struct PresentRequest {
     const std::uint32_t* pixels;
     int stride, bufferHeight;
     int x, y, width, height;
+    RowPreparation* preparation;
 };
 struct CrossThreadCall {
     enum class Kind { Dispatch, Present, SetTimer, KillTimer } kind;

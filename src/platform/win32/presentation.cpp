@@ -91,7 +91,7 @@ void present(const PresentRequest& request, bool releaseCaller) {
     const bool copied = request.pixels && backingPixels && right > left && bottom > top;
     if (copied) {
         current = {&request, left, right - left};
-        copyRowsInParts(top, bottom, copyRows);
+        copyRowsInParts(top, bottom, copyRows, request.preparation);
     }
     // The caller may reuse its buffer as soon as the copy is done.
     if (releaseCaller) ReplyMessage(0);
@@ -103,8 +103,8 @@ void present(const PresentRequest& request, bool releaseCaller) {
 namespace lumivortex::platform {
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
-                   int height) {
-    const win32::PresentRequest request{pixels, stride, bufferHeight, x, y, width, height};
+                   int height, RowPreparation* preparation) {
+    const win32::PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
     if (!win32::onWindowThread()) {
         win32::CrossThreadCall call{win32::CrossThreadCall::Kind::Present};
         call.present = &request;

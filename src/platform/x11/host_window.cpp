@@ -223,7 +223,7 @@ SDL_Rect copyToHostWindow(const sdl::PresentRequest& request) {
     const int bottom = std::min({request.y + request.height, request.bufferHeight, height});
     if (right <= left || bottom <= top) return copied;
     current = {&request, left, right - left};
-    copyRowsInParts(top, bottom, copyRows);
+    copyRowsInParts(top, bottom, copyRows, request.preparation);
     copied = {left, top, right - left, bottom - top};
     return copied;
 }
