@@ -5,8 +5,9 @@
 //
 // Worker thread: size -> margins -> row table -> buffer; per frame
 // prepareFrame (when needsClear) ... drawing ... presentFrame, which hands the
-// viewport to the window synchronously. The window thread only repaints the
-// last presented frame (presentRect while painting).
+// viewport to the window synchronously (presentFrameDrawing: the drawing
+// happens part by part inside the present). The window thread only repaints
+// the last presented frame (presentRect while painting).
 //
 // frameWidth, frameHeight, fullScreen, backgroundColour and clearColour are
 // host settings (host/host_config.h).

@@ -12,7 +12,8 @@
 // Threads: everything here runs on the window (main) thread, except where a
 // function says "any thread". The worker reaches the window only through
 // sendMessage and presentPixels, both of which block until the window thread
-// has handled them, so no pixel memory is shared between the threads.
+// has handled them, so the frame's pixels are only ever used by one side at
+// a time.
 #pragma once
 
 #include <cstdint>

@@ -58,7 +58,8 @@ inline void forRowsBottomUp(int first, int end, CopyRow copyRow) {
     for (int row = end - 1; row >= first; --row) copyRow(row);
 }
 
-// Window thread: draws the preparation's parts, then marks it drawn.
+// Window thread: draws and copies the preparation's parts, copies the rows
+// they do not cover, then marks the preparation drawn.
 inline void drawAndCopyParts(int top, int bottom, RowCopy copyRows, RowPreparation& preparation) {
     presentParts::copy = copyRows;
     presentParts::top = top;

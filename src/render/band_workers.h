@@ -1,12 +1,13 @@
 // The threads that draw the bands of a frame. The worker thread of the host
-// hands a job to runBands; the pool's threads and the worker itself then
-// take band numbers from one counter until none is left, and runBands
-// returns once every band is done. Between frames the pool's threads sleep
-// on a condition variable (nothing spins). They start with the first frame
-// that asks for more than one thread (again when the count changes) and end
-// in stopBandWorkers, which the library release calls on the worker.
+// (or the window thread, see below) hands a job to runBands; the pool's
+// threads and the caller itself then take band numbers from one counter
+// until none is left, and runBands returns once every band is done. Between
+// frames the pool's threads sleep on a condition variable (nothing spins).
+// They start with the first frame that asks for more than one thread (again
+// when the count changes) and end in stopBandWorkers, which the library
+// release calls on the worker.
 // runBands has one caller at a time: the worker, or the window thread
-// copying a presented frame in parts while the worker waits in
+// drawing and copying a presented frame in parts while the worker waits in
 // presentPixels (the library's present runner).
 #pragma once
 

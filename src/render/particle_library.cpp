@@ -44,9 +44,10 @@ void initialiseParticleLibrary() {
     if (anySprite([](const Sprite& sprite) { return drawsCoverageDisc(&sprite); })) prepareCoverageTables();
     initRenderTarget();
     if (anySprite(isDepthBall)) requireDepthBuffer();
-    // The window thread copies presented frames on the render threads: it
-    // calls runBands only while the worker waits in presentPixels, so the
-    // pool has one caller at a time. One thread copies in one pass.
+    // The window thread draws and copies presented frames on the render
+    // threads: it calls runBands only while the worker waits in
+    // presentPixels, so the pool has one caller at a time. With one thread
+    // the window thread works alone.
     platform::setPresentRunner(renderThreadCount() > 1 ? runBands : nullptr);
 }
 

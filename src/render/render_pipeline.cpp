@@ -14,8 +14,8 @@
 // bands are drawn inside the present instead: the hook runs first with its
 // overlays recorded, each band draws its rows, then its share of the
 // overlays, and is copied to the window while its rows are still in the
-// cache. A frame that reads the whole frame buffer back from memory costs a
-// fifth more at 3840 x 2160.
+// cache: at 3840 x 2160 a frame that reads its rows back from memory for the
+// copy took 10 to 25 % longer.
 #include "render/render_pipeline.h"
 
 #include <algorithm>
@@ -26,12 +26,12 @@
 #include "framebuffer/depth_buffer.h"
 #include "framebuffer/frame_buffer.h"
 #include "framebuffer/half_resolution.h"
+#include "framebuffer/overlay_bitmap.h"
 #include "framebuffer/render_target.h"
 #include "framebuffer/trails.h"
 #include "host/fatal_error.h"
 #include "host/frame_size_request.h"
 #include "particles/draw_list.h"
-#include "framebuffer/overlay_bitmap.h"
 #include "particles/particle_system.h"
 #include "platform/platform.h"
 #include "render/band_workers.h"
