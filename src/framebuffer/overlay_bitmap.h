@@ -52,7 +52,7 @@ struct OverlayBitmap {
 
     // Combines the overlay with the frame by drawKind; the part outside the
     // viewport is not drawn. While overlays are recorded, keeps the overlay's
-    // pixels and present placement for drawRecordedOverlays instead.
+    // pixels and current placement for drawRecordedOverlays instead.
     void drawOverlay() const;
 
     int left = 0;    // viewport column of the first column

@@ -161,7 +161,7 @@ struct DrawnCase {
     platform::PartRunner runner;
 };
 
-class FrameDrawnWhilePresented : public ::testing::TestWithParam<DrawnCase> {
+class PartsDrawnByThePresent : public ::testing::TestWithParam<DrawnCase> {
 protected:
     void SetUp() override {
         drawnFrame.assign(static_cast<std::size_t>(drawnWidth) * drawnHeight, 0xFF123456u);
@@ -180,7 +180,7 @@ protected:
 // Every part is drawn once, the ones below the window too, and before its
 // rows are copied: the window shows the finished frame, rows 5 and 6 as
 // they were.
-TEST_P(FrameDrawnWhilePresented, DrawsEveryPartOnceBeforeCopyingIt) {
+TEST_P(PartsDrawnByThePresent, DrawsEveryPartOnceBeforeCopyingIt) {
     platform::RowPreparation drawing = preparation();
     const std::vector<std::uint32_t> shown =
         presentIntoWindow(drawnFrame, drawnWidth, drawnHeight, GetParam().runner, &drawing);
@@ -195,13 +195,13 @@ TEST_P(FrameDrawnWhilePresented, DrawsEveryPartOnceBeforeCopyingIt) {
 
 std::string drawnCaseName(const ::testing::TestParamInfo<DrawnCase>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Runners, FrameDrawnWhilePresented,
+INSTANTIATE_TEST_SUITE_P(Runners, PartsDrawnByThePresent,
                          ::testing::Values(DrawnCase{"OnePass", nullptr}, DrawnCase{"Backwards", runPartsBackwards}),
                          drawnCaseName);
 
 // With no window nothing is presented and nothing drawn: the caller sees
 // that and draws the parts itself.
-TEST_F(FrameDrawnWhilePresented, NoWindowDrawsNothing) {
+TEST_F(PartsDrawnByThePresent, NoWindowDrawsNothing) {
     headless::reset();
     platform::RowPreparation drawing = preparation();
     platform::presentPixels(drawnFrame.data(), drawnWidth, drawnHeight, 13, 5, 1001, 563, &drawing);
