@@ -119,8 +119,8 @@ struct RowPreparation {
     int partCount = 0;
     PartJob drawPart = nullptr;
     // Set by presentPixels once every part was drawn. It stays false when
-    // nothing was presented (no window, nothing of the rectangle inside it):
-    // then no part was drawn and the caller draws them itself.
+    // nothing was presented (no window or window image, nothing of the
+    // rectangle inside it): then no part was drawn and the caller draws them.
     bool drawn = false;
 };
 

@@ -78,8 +78,8 @@ inline void drawAndCopyParts(int top, int bottom, RowCopy copyRows, RowPreparati
     preparation.drawn = true;
 }
 
-// Window thread: copies the rows top..bottom - 1 with copyRows, drawing the
-// preparation's parts first when there is one.
+// Window thread: copies the rows top..bottom - 1 with copyRows; with a
+// preparation, each of its parts is drawn right before its rows are copied.
 inline void copyRowsInParts(int top, int bottom, RowCopy copyRows, RowPreparation* preparation) {
     if (preparation != nullptr) {
         drawAndCopyParts(top, bottom, copyRows, *preparation);
