@@ -58,13 +58,10 @@ inline void forRowsBottomUp(int first, int end, CopyRow copyRow) {
     for (int row = end - 1; row >= first; --row) copyRow(row);
 }
 
-// Window thread: draws and copies the preparation's parts, copies the rows
-// they do not cover, then marks the preparation drawn.
-inline void drawAndCopyParts(int top, int bottom, RowCopy copyRows, RowPreparation& preparation) {
-    presentParts::copy = copyRows;
-    presentParts::top = top;
-    presentParts::bottom = bottom;
-    presentParts::preparation = &preparation;
+// Window thread, once the present is in the statics: draws and copies the
+// preparation's parts, copies the rows they do not cover, then marks the
+// preparation drawn.
+inline void drawAndCopyParts(RowPreparation& preparation) {
     const PartRunner runner = presentParts::runner.load();
     if (runner != nullptr && preparation.partCount > 1) {
         runner(preparation.partCount, presentParts::drawAndCopyPart);
@@ -72,17 +69,22 @@ inline void drawAndCopyParts(int top, int bottom, RowCopy copyRows, RowPreparati
         for (int part = 0; part < preparation.partCount; ++part) presentParts::drawAndCopyPart(part);
     }
     // Rows of the rectangle that no part covers are copied as they are.
+    const int top = presentParts::top, bottom = presentParts::bottom;
     const int partsEnd = preparation.top + preparation.partCount * preparation.partRows;
-    if (top < preparation.top) copyRows(top, std::min(bottom, preparation.top));
-    if (bottom > partsEnd) copyRows(std::max(top, partsEnd), bottom);
+    if (top < preparation.top) presentParts::copy(top, std::min(bottom, preparation.top));
+    if (bottom > partsEnd) presentParts::copy(std::max(top, partsEnd), bottom);
     preparation.drawn = true;
 }
 
 // Window thread: copies the rows top..bottom - 1 with copyRows; with a
 // preparation, each of its parts is drawn right before its rows are copied.
 inline void copyRowsInParts(int top, int bottom, RowCopy copyRows, RowPreparation* preparation) {
+    presentParts::copy = copyRows;
+    presentParts::top = top;
+    presentParts::bottom = bottom;
+    presentParts::preparation = preparation;
     if (preparation != nullptr) {
-        drawAndCopyParts(top, bottom, copyRows, *preparation);
+        drawAndCopyParts(*preparation);
         return;
     }
     const PartRunner runner = presentParts::runner.load();
@@ -91,9 +93,6 @@ inline void copyRowsInParts(int top, int bottom, RowCopy copyRows, RowPreparatio
         copyRows(top, bottom);
         return;
     }
-    presentParts::copy = copyRows;
-    presentParts::top = top;
-    presentParts::bottom = bottom;
     runner(partCount, presentParts::copyPart);
 }
 

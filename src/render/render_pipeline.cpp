@@ -148,8 +148,7 @@ void followFrameSizeRequest() {
 // them and the presentation but overlays, and viewport row y is picture row
 // viewportTop + y, so that band k is the present's part k.
 bool drawsWhilePresenting() {
-    return !halfResActive && rowsTopDown && framePixels != nullptr &&
-           (drawHook == drawNothing || drawHook == overlayDrawHook);
+    return !halfResActive && rowsTopDown && (drawHook == drawNothing || drawHook == overlayDrawHook);
 }
 
 // The hook's overlays, then the bands, each copied to the window as soon as
@@ -159,11 +158,7 @@ void drawBandsWhilePresenting(bool clear) {
     drawHook();
     stopRecordingOverlays();
     planBands(clear, true);
-    platform::RowPreparation preparation;
-    preparation.top = viewportTop;
-    preparation.partRows = plan.height;
-    preparation.partCount = plan.count;
-    preparation.drawPart = drawBand;
+    platform::RowPreparation preparation{viewportTop, plan.height, plan.count, drawBand};
     presentFrameDrawing(preparation);
     if (!preparation.drawn) runBands(plan.count, drawBand);
 }
