@@ -14,6 +14,7 @@
 // finished first and then presented.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -51,13 +52,19 @@ int framesDone = 0;
 DrawHook sceneHook = nullptr;
 std::vector<Mismatch> mismatches;
 
+constexpr std::uint64_t fnvOffsetBasis = 14695981039346656037ull;
+
+// FNV-1a, a pixel at a time, continued from `hash`.
+std::uint64_t hashPixels(std::uint64_t hash, const std::uint32_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
+    return hash;
+}
+
 // FNV-1a over the viewport, top row first.
 std::uint64_t viewportChecksum() {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int y = 0; y < viewportHeight; ++y) {
-        const std::uint32_t* row = framePixels + rowOffsets[y];
-        for (int x = 0; x < viewportWidth; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
-    }
+    std::uint64_t hash = fnvOffsetBasis;
+    for (int y = 0; y < viewportHeight; ++y)
+        hash = hashPixels(hash, framePixels + rowOffsets[y], static_cast<std::size_t>(viewportWidth));
     return hash;
 }
 
@@ -138,10 +145,8 @@ DrawHook overlaysHook = nullptr;
 
 // On the window thread, after every present: FNV-1a over the window.
 void checksumShown(const platform::headless::FrameView& view) {
-    std::uint64_t hash = 14695981039346656037ull;
     const std::size_t count = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
-    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ view.pixels[i]) * 1099511628211ull;
-    shownChecksums.push_back(hash);
+    shownChecksums.push_back(hashPixels(fnvOffsetBasis, view.pixels, count));
 }
 
 // The scene's overlays, drawn once the frame buffer is finished: a hook
