@@ -6,6 +6,7 @@
 
 #include "host/clock.h"
 #include "host/worker.h"
+#include "platform/platform.h"
 
 namespace lumivortex {
 
@@ -37,6 +38,10 @@ void frameRateBegin() { clockStart(meterClockSlot); }
 
 void frameRateEnd() {
     clockElapsed(meterClockSlot);
+    // A hidden window's present waits for the display to want a frame: that
+    // is no measure of how fast frames are drawn.
+    const std::uint64_t waited = platform::takePresentWaitTicks();
+    clockSlots[meterClockSlot] -= std::min(waited, clockSlots[meterClockSlot]);
     frameSamples[writePosition] = static_cast<std::uint32_t>(clockSlots[meterClockSlot]);
     if (++writePosition == sampleCount) {
         writePosition = 0;

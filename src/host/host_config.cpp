@@ -30,13 +30,16 @@ constexpr const char* defaultHelpCaption = "    Lumivortex";
 
 constexpr const char* defaultUsageText =
     "Usage: lumivortex [/s | /p ID | -root | -window-id ID] [-fps] [--threads N]\n"
+    "                  [--backend wayland|x11] [--layer background|overlay]\n"
+    "                  [--output NAME]\n"
     "       lumivortex --help | --version\n"
     "\n"
     "A particle animation and screen saver, rendered in software.\n"
     "\n"
     "Modes:\n"
-    "  (no argument), /s   the animation full screen on the primary monitor;\n"
-    "                      every other monitor is blacked out\n"
+    "  (no argument), /s   the animation full screen on the primary monitor (on\n"
+    "                      Wayland the first output); every other monitor is\n"
+    "                      blacked out\n"
     "  /p ID               the preview picture inside the window ID (decimal)\n"
     "  -root, --root       the animation in the root window, or in the window\n"
     "                      named by XSCREENSAVER_WINDOW\n"
@@ -49,6 +52,20 @@ constexpr const char* defaultUsageText =
     "  --version           show the version and exit\n"
     "Any other argument shows a help box.\n"
     "\n"
+    "Display:\n"
+    "  --backend wayland|x11\n"
+    "                      the window system (default: Wayland when a compositor\n"
+    "                      answers at WAYLAND_DISPLAY, else X11); /p, -root and\n"
+    "                      -window-id name X windows and always use X11\n"
+    "  --layer background  on Wayland, a live wallpaper behind every window on\n"
+    "                      every output; it takes no input\n"
+    "  --layer overlay     on Wayland, a screen saver (not a lock) above every\n"
+    "                      window on every output; any key, mouse button or\n"
+    "                      pointer motion ends it\n"
+    "  --output NAME       the output that shows the animation, e.g. DP-1; the\n"
+    "                      others are black (default: the first output)\n"
+    "Both layers need a compositor with wlr-layer-shell, such as sway.\n"
+    "\n"
     "Keys (full screen only; in another program's window the keys belong to it):\n"
     "  Esc                 exit (when released)\n"
     "  Enter               pin the next of twelve colours, then glide again\n"
@@ -56,9 +73,12 @@ constexpr const char* defaultUsageText =
     "Environment:\n"
     "  XSCREENSAVER_WINDOW the window to draw into (decimal or 0x hex), set by\n"
     "                      screen-saver hosts; wins over -root and -window-id\n"
+    "  WAYLAND_DISPLAY     the Wayland compositor to use\n"
+    "  DISPLAY             the X display to use\n"
     "\n"
     "The program ends on SIGTERM, SIGINT, SIGHUP or SIGUSR1, and when its window\n"
-    "or the display goes away. The exit status is 0 on every path.\n";
+    "or its display (X server or compositor) goes away; without a display it\n"
+    "says so on standard error. The exit status is 0 on every path.\n";
 constexpr std::uint32_t black = 0xff000000u;
 
 }  // namespace
@@ -84,6 +104,7 @@ std::uint32_t clearColour = black;
 int previewMode = 0;
 std::uintptr_t previewParent = 0;
 int hostWindowMode = 0;
+int keysElsewhere = 0;
 std::uintptr_t hostWindow = 0;
 const char* usageText = defaultUsageText;
 
@@ -101,6 +122,7 @@ void resetHostConfig() {
     previewMode = 0;
     previewParent = 0;
     hostWindowMode = 0;
+    keysElsewhere = 0;
     hostWindow = 0;
     usageText = defaultUsageText;
     clearFrameSizeRequest();

@@ -39,6 +39,8 @@ extern int previewMode;               // set by parseScreenSaverArgs
 extern std::uintptr_t previewParent;  // the screen-saver host's preview window
 extern int hostWindowMode;            // set by parseScreenSaverArgs: draw into hostWindow
 extern std::uintptr_t hostWindow;     // the screen-saver host's window; 0 = the root window
+extern int keysElsewhere;             // nonzero: the user's keys never reach our window (a
+                                      // wallpaper, a saver that any input ends): no key legend
 extern const char* usageText;         // --help (UTF-8)
 
 // Puts the record and every setting back to its default, and forgets a

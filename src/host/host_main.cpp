@@ -126,7 +126,9 @@ int parseScreenSaverArgs(int argc, const char* const* argv) {
 int hostMain(int argc, char** argv) {
     becomeWindowThread();
     if (screenSaverMode && parseScreenSaverArgs(argc, argv)) return 0;
-    if (!platform::initialise()) return 0;  // the platform has said why
+    const auto use = previewMode || hostWindowMode ? platform::DisplayUse::ForeignWindow
+                                                   : platform::DisplayUse::OwnWindows;
+    if (!platform::initialise(use)) return 0;  // the platform has said why
     if (!openWindow()) return 0;
     int code = platform::runMessageLoop();
     if (!previewMode) awaitWorkerEnd();

@@ -103,16 +103,17 @@ long normalWindowProc(Message& message) {
         in.wheel = static_cast<int>(message.wParam);
         return 0;
     case MessageType::Size:
-        return 0;  // the normal window keeps its frame size
+        // Only a popup hears of its size: the frame follows its monitor's
+        // pixel size (a new scale, or another monitor). A window of the
+        // user's keeps its frame size.
+        requestFrameSize(static_cast<int>(message.lParam & 0xFFFFu), static_cast<int>(message.lParam >> 16));
+        return 0;
     }
     return platform::defaultWindowProc(message);
 }
 
 long hostedWindowProc(Message& message) {
     switch (message.type) {
-    case MessageType::Size:
-        requestFrameSize(static_cast<int>(message.lParam & 0xFFFFu), static_cast<int>(message.lParam >> 16));
-        return 0;
     case MessageType::KeyDown:
     case MessageType::KeyUp:
     case MessageType::MouseMove:

@@ -2,10 +2,13 @@
 // host needs, shaped after the message model the host was designed around.
 //
 // The host registers one window procedure; the backend turns its own events
-// (SDL, Xlib, or a test script in the headless backend) into `Message`s and
-// dispatches them to that procedure on the window thread. Two backends
-// implement this header and the executable picks one at link time:
-//   lumi_platform_sdl       real windows (SDL2) and the preview child (Xlib)
+// (Wayland, SDL, Xlib, Win32, or a test script in the headless backend) into
+// `Message`s and dispatches them to that procedure on the window thread.
+// The executable links one implementation of this header:
+//   lumi_platform_linux     Wayland (native) or X11 (SDL2 windows, Xlib for
+//                           windows of other programs), chosen at start-up
+//                           (linux/backend_choice.cpp)
+//   lumi_platform_win32     Win32
 //   lumi_platform_headless  no window: frames captured, boxes recorded,
 //                           a clock that tests drive (see headless.h)
 //
@@ -39,8 +42,9 @@ enum class MessageType {
     MiddleButtonDown,
     MiddleButtonUp,
     MouseWheel,        // wParam = (signed wheel distance << 16) | key-state flags
-    Size,              // HostWindow style only: the window's new client size,
-                       // lParam = width | (height << 16)
+    Size,              // the window's new client size in pixels, lParam =
+                       // width | (height << 16): the HostWindow style, and a
+                       // popup whose monitor changed size or scale (Wayland)
 };
 
 struct Message {
@@ -63,11 +67,17 @@ enum class WindowStyle { Popup, Overlapped, PreviewChild, HostWindow };
 enum class BoxIcon { None, Error };
 enum class BoxOwner { None, HostWindow };
 
+// What the display is opened for: windows of the program's own, or a window
+// that another program owns and names by its X window id (a screen-saver
+// host's window or preview window), which only X11 can reach.
+enum class DisplayUse { OwnWindows, ForeignWindow };
+
 // Opens the connection to the display. Returns false, after saying why on
 // standard error, when no display is available.
-bool initialise();
+bool initialise(DisplayUse use);
 
-// Size of the primary display in pixels.
+// Size in pixels of the monitor the popup will cover (the primary one, or
+// the one chosen on the command line).
 int screenWidth();
 int screenHeight();
 
@@ -136,6 +146,12 @@ struct RowPreparation {
 // window are drawn too, so the whole frame buffer is finished.
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight,
                    int x, int y, int width, int height, RowPreparation* preparation = nullptr);
+
+// Any thread. Ticks (see clockTicks) that presents have waited, since the
+// last call, for the window system to take a frame (a compositor asks for
+// none while the window is hidden): time in which the program did no work,
+// which a measurement of its drawing speed leaves out.
+std::uint64_t takePresentWaitTicks();
 
 // Any thread. Lets presentPixels copy its rows on several threads: from the
 // next present on, the window thread splits the rows into parts of

@@ -47,8 +47,9 @@ void drawOverlays() {
         killTimerSlot(legendTimerSlot);
         return;
     }
-    // In a screen-saver host's window the keys belong to the host.
-    if (hostWindowMode != 0) return;
+    // In a screen-saver host's window the keys belong to the host; a
+    // wallpaper hears none, and a saver that any key ends needs no legend.
+    if (hostWindowMode != 0 || keysElsewhere != 0) return;
     if (legendOverlay != nullptr) {
         legendOverlay->anchorBottomLeft(legendMarginX, overlayMarginY, overlayAdd);
         legendOverlay->drawOverlay();

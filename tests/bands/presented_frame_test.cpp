@@ -108,7 +108,7 @@ std::vector<std::uint32_t> presentIntoWindow(const std::vector<std::uint32_t>& p
                                              platform::RowPreparation* preparation = nullptr) {
     headless::reset();
     headless::setScreenSize(700, 300);
-    EXPECT_TRUE(platform::initialise());
+    EXPECT_TRUE(platform::initialise(platform::DisplayUse::OwnWindows));
     EXPECT_TRUE(platform::createWindow("parts", 0, 0, 700, 300, platform::WindowStyle::Popup, "", 0,
                                        platform::defaultWindowProc));
     platform::setPresentRunner(runner);

@@ -3,8 +3,9 @@
 # starting and ending programs, waiting, and judging screen regions. Tests wait for a condition, never for a fixed time, so a loaded
 # machine only makes them slower.
 
+e2e_dir=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=processes.sh
-source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+source "$e2e_dir/processes.sh"
 
 work=$(mktemp -d)
 started=()
@@ -21,7 +22,7 @@ fail() {
     for log in "$work"/*.err; do
         [[ -s $log ]] && { echo "--- $log" >&2; cat "$log" >&2; }
     done
-    "$X11PROBE" shot "$work/../e2e-failure-$$.png" 2>/dev/null && echo "screenshot: $work/../e2e-failure-$$.png" >&2
+    screenshot "$work/../e2e-failure-$$.png" 2>/dev/null && echo "screenshot: $work/../e2e-failure-$$.png" >&2
     exit 1
 }
 
@@ -74,53 +75,63 @@ wait_for() {
     done
 }
 
+# screenshot FILE [X Y W H]: the X screen, or a region of it, as a PNG
+# (sway.sh puts the compositor's screenshots in its place).
+screenshot() {
+    "$X11PROBE" shot "$@" ${2:+1}
+}
+
 # region_stats X Y W H [COLUMN WIDTH]: prints "max distinct mode" of the
 # region: the brightest channel value, the number of distinct colours and
 # the most common colour (RRGGBB); with COLUMN and WIDTH also the most
 # common colour of those columns (relative to X) and of the rest, taken
 # from the same screenshot.
 region_stats() {
-    "$X11PROBE" shot "$work/region.png" "$1" "$2" "$3" "$4" 1 || fail "screenshot"
-    python3 - "$work/region.png" "${5:--1}" "${6:-0}" <<'PY'
-import struct, sys, zlib
-from collections import Counter
-data = open(sys.argv[1], 'rb').read()
-pos, idat = 8, b''
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    chunk = data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-    if kind == b'IHDR':
-        w, h, depth, ctype = struct.unpack('>IIBB', chunk[:10])
-    elif kind == b'IDAT':
-        idat += chunk
-bpp = {2: 3, 6: 4}[ctype]
-raw, stride, prev, pixels, i = zlib.decompress(idat), w * bpp, bytearray(w * bpp), [], 0
-for _ in range(h):
-    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-    i += 1 + stride
-    for x in range(stride):
-        a = line[x - bpp] if x >= bpp else 0
-        b, c = prev[x], (prev[x - bpp] if x >= bpp else 0)
-        if f == 1: line[x] = (line[x] + a) & 255
-        elif f == 2: line[x] = (line[x] + b) & 255
-        elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    pixels += [tuple(line[x:x + 3]) for x in range(0, stride, bpp)]
-    prev = line
-hexcolour = lambda counter: '%02x%02x%02x' % counter.most_common(1)[0][0]
-counts = Counter(pixels)
-line = [max(max(p) for p in pixels), len(counts), hexcolour(counts)]
-first, width = int(sys.argv[2]), int(sys.argv[3])
-if first >= 0:
-    inside = lambda k: first <= k % w < first + width
-    outside = Counter(p for k, p in enumerate(pixels) if not inside(k)).most_common(1)[0][0]
-    area = [p for k, p in enumerate(pixels) if inside(k)]
-    differs = lambda p: max(abs(a - b) for a, b in zip(p, outside)) >= 0x3E
-    line += ['%02x%02x%02x' % outside, 100 * sum(map(differs, area)) // len(area)]
-print(*line)
-PY
+    screenshot "$work/region.img" "$1" "$2" "$3" "$4" || fail "screenshot"
+    python3 "$e2e_dir/region_stats.py" "$work/region.img" "${5:--1}" "${6:-0}"
+}
+
+# Results of the last look at the screen, for the failure messages.
+max=0 distinct=0 mode="" background="" changed=0 why=""
+
+# lively X Y W H: many colours and a bright spot in the region.
+lively() {
+    read -r max distinct mode < <(region_stats "$@")
+    ((max >= 150)) || { why="not bright (max $max)"; return 1; }
+    ((distinct >= 100)) || { why="too few colours ($distinct)"; return 1; }
+}
+
+# no_legend X Y: the legend's place of a frame whose bottom-left corner is
+# at (X, Y) holds no more than a few particles.
+no_legend() {
+    read -r _ _ _ background changed < <(region_stats "$1" $(($2 - 21)) 400 13 24 155)
+    ((changed < 7)) || fail "a key legend at ($1, $2): $changed % unlike the background $background"
+}
+
+# ends_within MS PID: the process (our child) ends within MS milliseconds
+# of now with exit code 0; sets elapsed to how long it took.
+ends_within() {
+    local limit=$1 pid=$2 begin code=0
+    begin=$(now_ms)
+    while kill -0 "$pid" 2>/dev/null; do
+        (($(now_ms) - begin <= limit)) || fail "process $pid still running after $limit ms"
+        sleep 0.01
+    done
+    elapsed=$(($(now_ms) - begin))
+    wait "$pid" || code=$?
+    [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code after $elapsed ms"
+}
+
+# descendant NAME PID: prints the first process named NAME below PID.
+descendant() {
+    local name=$1 queue=("$2") pid child
+    while ((${#queue[@]})); do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+            [[ $(ps -o comm= -p "$child" 2>/dev/null) == "$name" ]] && { echo "$child"; return 0; }
+            queue+=("$child")
+        done
+    done
+    return 1
 }

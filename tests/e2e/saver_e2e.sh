@@ -11,20 +11,8 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/e2e_common.sh"
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
-
-# ends_within MS PID: the process (our child) ends within MS milliseconds
-# of now with exit code 0; sets elapsed to how long it took.
-ends_within() {
-    local limit=$1 pid=$2 begin code=0
-    begin=$(now_ms)
-    while kill -0 "$pid" 2>/dev/null; do
-        (($(now_ms) - begin <= limit)) || fail "process $pid still running after $limit ms"
-        sleep 0.01
-    done
-    elapsed=$(($(now_ms) - begin))
-    wait "$pid" || code=$?
-    [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code after $elapsed ms"
-}
+# shellcheck source=test_user.sh
+source "$here/test_user.sh"
 
 # running PID: the process exists and is not a zombie (a saver whose host
 # died is reparented, and its new parent may reap it late).
@@ -36,39 +24,7 @@ running() {
 
 gone() { ! running "$1"; }
 
-# descendant NAME PID: prints the first process named NAME below PID.
-descendant() {
-    local name=$1 queue=("$2") pid child
-    while ((${#queue[@]})); do
-        pid=${queue[0]}
-        queue=("${queue[@]:1}")
-        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
-            [[ $(ps -o comm= -p "$child" 2>/dev/null) == "$name" ]] && { echo "$child"; return 0; }
-            queue+=("$child")
-        done
-    done
-    return 1
-}
-
 found_saver() { saver=$(descendant lumivortex "$1"); }
-
-# --- how the picture is judged ------------------------------------------------
-
-max=0 distinct=0 mode="" background="" changed=0 why=""
-
-# lively X Y W H: many colours and a bright spot in the region.
-lively() {
-    read -r max distinct mode < <(region_stats "$@")
-    ((max >= 150)) || { why="not bright (max $max)"; return 1; }
-    ((distinct >= 100)) || { why="too few colours ($distinct)"; return 1; }
-}
-
-# no_legend X Y: the legend's place of a frame whose bottom-left corner is
-# at (X, Y) holds no more than a few particles.
-no_legend() {
-    read -r _ _ _ background changed < <(region_stats "$1" $(($2 - 21)) 400 13 24 155)
-    ((changed < 7)) || fail "a key legend at ($1, $2): $changed % unlike the background $background"
-}
 
 # --- a host's window: a plain window of the test ------------------------------
 
@@ -143,31 +99,11 @@ host_window_ends_on_sigterm_and_sigint() {
 
 # --- the real hosts, run as an unprivileged user ------------------------------
 
-saver_user=lumivortex-e2e
-
-# as_saver_user COMMAND...: the hosts refuse to start hacks as root, so as
-# root the command runs as an unprivileged user (created once, safely when
-# several tests start at the same time) who may use the display.
-as_saver_user() {
-    if (($(id -u) != 0)); then
-        env HOME="$home" "$@"
-        return
-    fi
-    runuser -u "$saver_user" -- env HOME="$home" DISPLAY="$DISPLAY" "$@"
-}
-
 prepare_saver_user() {
-    chmod 711 "$work"
-    home=$work/home
-    mkdir -p "$home"
+    prepare_test_user
+    test_user_vars=(DISPLAY)
     (($(id -u) == 0)) || return 0
-    (
-        flock 9
-        getent passwd "$saver_user" >/dev/null ||
-            useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$saver_user"
-    ) 9>/tmp/lumivortex-e2e-user.lock
-    chown "$saver_user" "$home"
-    xhost "+SI:localuser:$saver_user" >/dev/null
+    xhost "+SI:localuser:$test_user" >/dev/null
 }
 
 # The whole screen shows the animation, without a legend.
@@ -180,7 +116,7 @@ expect_full_screen_animation() {
 # polling, in case a request came too early after its start) to blank.
 activated() {
     found_saver "$daemon" && return 0
-    ((activations++ % 12 == 0)) && as_saver_user xscreensaver-command -activate >/dev/null 2>&1
+    ((activations++ % 12 == 0)) && as_test_user xscreensaver-command -activate >/dev/null 2>&1
     return 1
 }
 
@@ -198,21 +134,21 @@ dpmsEnabled: False
 timeout: 600
 CONF
     chmod 644 "$home/.xscreensaver"
-    start daemon as_saver_user xscreensaver -no-splash -verbose  # its log shows on a failure
+    start daemon as_test_user xscreensaver -no-splash -verbose  # its log shows on a failure
     daemon=$last_pid
-    wait_for 30 as_saver_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not answer"
+    wait_for 30 as_test_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not answer"
     activations=0
     wait_for 30 activated || fail "the daemon started no lumivortex"
     expect_full_screen_animation
-    as_saver_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "deactivate refused"
+    as_test_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "deactivate refused"
     wait_for 2 gone "$saver" || fail "lumivortex still running 2 s after deactivate"
     ! descendant lumivortex "$daemon" >/dev/null || fail "a lumivortex is left running"
-    as_saver_user xscreensaver-command -exit >/dev/null 2>&1 || true
+    as_test_user xscreensaver-command -exit >/dev/null 2>&1 || true
 }
 
 xsecurelock_runs_it_and_ending_the_locker_ends_it() {
     prepare_saver_user
-    start locker as_saver_user env XSECURELOCK_SAVER="$LUMIVORTEX" XSECURELOCK_NO_COMPOSITE=1 xsecurelock
+    start locker as_test_user env XSECURELOCK_SAVER="$LUMIVORTEX" XSECURELOCK_NO_COMPOSITE=1 xsecurelock
     local session=$last_pid locker
     wait_for 30 found_saver "$session" || fail "xsecurelock started no lumivortex"
     locker=$(descendant xsecurelock "$session") || fail "no xsecurelock process"

@@ -35,6 +35,21 @@ TEST_F(FrameRateTest, ClockSlotsMeasureTicksAndNeverGoNegative) {
     EXPECT_EQ(clockSlots[4], 0u);
 }
 
+// A window hidden for a second at start-up must not pass for a slow machine
+// (which would switch to half resolution for good).
+TEST_F(FrameRateTest, WaitingForTheDisplayIsNotWork) {
+    frameRateReset(2);
+    for (int i = 0; i < 2; ++i) {
+        frameRateBegin();
+        headless::advanceClock(1000);
+        headless::waitInPresent(100000);
+        headless::advanceClock(1500);
+        frameRateEnd();
+    }
+    EXPECT_EQ(frameRate, 40);
+    EXPECT_EQ(clockSlots[meterClockSlot], 2500u);  // what pacing pads to the period
+}
+
 TEST_F(FrameRateTest, RateAppearsAfterNFramesAndSlides) {
     const struct {
         std::uint32_t ticks;

@@ -70,7 +70,7 @@ protected:
         zoom = 1.0;
         setFrameSize(frameW, frameH);
         backgroundColour = 0xFF182838u;  // not black, so multiply and subtract show
-        ASSERT_TRUE(platform::initialise());
+        ASSERT_TRUE(platform::initialise(platform::DisplayUse::OwnWindows));
         ASSERT_TRUE(platform::createWindow("golden", 0, 0, frameW, frameH, platform::WindowStyle::Popup, "", 0,
                                            platform::defaultWindowProc));
         initialiseParticleLibrary();

@@ -41,6 +41,9 @@ enum class TimeMode { Manual, Real };
 void setTimeMode(TimeMode mode);
 void setClockTicks(std::uint64_t ticks);     // manual mode
 void advanceClock(std::uint64_t ticks);      // manual mode
+// A present that waited `ticks` for the display: the manual clock advances
+// by them, and takePresentWaitTicks reports them.
+void waitInPresent(std::uint64_t ticks);
 
 // --- the window -------------------------------------------------------------
 struct WindowInfo {

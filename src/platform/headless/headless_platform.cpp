@@ -58,6 +58,7 @@ struct State {
 
     TimeMode timeMode = TimeMode::Manual;
     std::uint64_t manualTicks = 0;
+    std::uint64_t presentWait = 0;  // reported by takePresentWaitTicks
 
     WindowInfo info;
     WindowProc proc = nullptr;
@@ -223,6 +224,7 @@ void reset() {
     s.foreignWindows.clear();
     s.timeMode = TimeMode::Manual;
     s.manualTicks = 0;
+    s.presentWait = 0;
     s.info = WindowInfo{};
     s.proc = nullptr;
     s.windowThread = {};
@@ -274,6 +276,14 @@ void advanceClock(std::uint64_t ticks) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.manualTicks += ticks;
+    s.wake.notify_all();
+}
+
+void waitInPresent(std::uint64_t ticks) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.manualTicks += ticks;
+    s.presentWait += ticks;
     s.wake.notify_all();
 }
 
@@ -364,7 +374,7 @@ std::vector<TimerInfo> activeTimers() {
 
 using headless::state;
 
-bool initialise() {
+bool initialise(DisplayUse /*use*/) {
     std::lock_guard lock(state().mutex);
     if (state().displayAvailable) return true;
     std::fputs("lumivortex: no display available\n", stderr);
@@ -573,6 +583,11 @@ std::uint64_t clockTicks() {
 }
 
 std::uint32_t tickCountMs() { return static_cast<std::uint32_t>(clockTicks() / 100); }
+
+std::uint64_t takePresentWaitTicks() {
+    std::lock_guard lock(state().mutex);
+    return std::exchange(state().presentWait, 0);
+}
 
 void sleepMs(unsigned milliseconds) {
     auto& s = state();

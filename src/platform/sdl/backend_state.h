@@ -7,6 +7,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/common/cross_thread_calls.h"
 #include "platform/platform.h"
 
 namespace lumivortex::platform::sdl {
@@ -20,6 +21,11 @@ SDL_Window* coverWindowWithId(Uint32 windowId);  // null: not a cover window
 void paintCoverWindow(SDL_Window* cover);
 extern std::atomic<Uint32> wakeEventType;   // "cross-thread calls are waiting"
 extern std::atomic<Uint32> timerEventType;  // a window timer fired
+
+// How other threads' calls are handled on the window thread.
+extern const CallHandlers callHandlers;
+// A box shown on the window thread, without a parent window.
+void showBox(const BoxRequest& request);
 
 // Calls the host's procedure, if one is registered.
 long dispatch(Message& message);

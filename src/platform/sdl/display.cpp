@@ -77,9 +77,6 @@ std::vector<SDL_Rect> monitorAreas() {
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }
 bool onWindowThread() { return windowThread.load() == std::this_thread::get_id(); }
 
-}  // namespace lumivortex::platform::sdl
-
-namespace lumivortex::platform {
 
 bool initialise() {
     if (!sdl::startVideo(SDL_INIT_VIDEO | SDL_INIT_TIMER)) {
@@ -114,4 +111,4 @@ int screenHeight() {
     return areas.empty() ? 0 : areas.front().h;
 }
 
-}  // namespace lumivortex::platform
+}  // namespace lumivortex::platform::sdl

@@ -5,18 +5,23 @@
 // Before the window exists (the help box) the box is shown directly.
 #include <cstdio>
 
+#include "platform/common/cross_thread_calls.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/cross_thread_calls.h"
 
-namespace lumivortex::platform {
+namespace lumivortex::platform::sdl {
+
+// No parent window: the box outlives nothing it depends on.
+void showBox(const BoxRequest& request) {
+    const Uint32 flags = request.icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, request.caption, request.text, nullptr);
+}
 
 void messageBox(BoxOwner /*owner*/, const std::string& text, const std::string& caption, BoxIcon icon) {
     std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    // No parent window: the box outlives nothing it depends on.
-    const Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    if (!sdl::onWindowThread() && sdl::showBoxFromOtherThread({flags, caption.c_str(), text.c_str()})) return;
-    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
+    const BoxRequest request{icon, caption.c_str(), text.c_str()};
+    if (!onWindowThread() && showBoxFromOtherThread(request)) return;
+    showBox(request);
 }
 
-}  // namespace lumivortex::platform
+}  // namespace lumivortex::platform::sdl

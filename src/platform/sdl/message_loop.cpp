@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/cross_thread_calls.h"
+#include "platform/common/cross_thread_calls.h"
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/timer_table.h"
 #include "platform/x11/host_window.h"
@@ -143,9 +143,6 @@ void wakeWindowThread() {
     SDL_PushEvent(&event);
 }
 
-}  // namespace lumivortex::platform::sdl
-
-namespace lumivortex::platform {
 
 int runMessageLoop() {
     while (!sdl::quitPosted.load()) {
@@ -168,4 +165,4 @@ void postQuitMessage(int code) {
     if (sdl::wakeEventType.load() != 0) sdl::wakeWindowThread();  // when posted from another thread
 }
 
-}  // namespace lumivortex::platform
+}  // namespace lumivortex::platform::sdl

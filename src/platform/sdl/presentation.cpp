@@ -73,6 +73,17 @@ SDL_Rect copyToWindowSurface(const PresentRequest& request) {
     return copied;
 }
 
+namespace {
+SDL_Rect lastCopied{0, 0, 0, 0};  // window thread: copied, not yet shown
+}  // namespace
+
+bool copyPresentedFrame(const PresentRequest& request) {
+    lastCopied = copyToWindowSurface(request);
+    return true;
+}
+
+void showPresentedFrame() { showSurfaceRect(lastCopied); }
+
 void showSurfaceRect(const SDL_Rect& rect) {
     if (x11::hostWindowActive()) {
         x11::showHostWindowRect(rect);
@@ -81,21 +92,15 @@ void showSurfaceRect(const SDL_Rect& rect) {
     if (window && rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
 }
 
-}  // namespace lumivortex::platform::sdl
-
-namespace lumivortex::platform {
-
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
                    int height, RowPreparation* preparation) {
-    const sdl::PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
+    const PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
     if (!sdl::onWindowThread()) {
-        sdl::presentFromOtherThread(request);
+        presentFromOtherThread(request);
         return;
     }
     sdl::showSurfaceRect(sdl::copyToWindowSurface(request));
 }
-
-void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
 void repaintWindow() {
     if (x11::hostWindowActive()) {
@@ -105,4 +110,4 @@ void repaintWindow() {
     if (sdl::window && SDL_GetWindowSurface(sdl::window)) SDL_UpdateWindowSurface(sdl::window);
 }
 
-}  // namespace lumivortex::platform
+}  // namespace lumivortex::platform::sdl

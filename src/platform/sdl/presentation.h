@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/cross_thread_calls.h"
+#include "platform/common/cross_thread_calls.h"
 
 namespace lumivortex::platform::sdl {
 
@@ -13,5 +13,10 @@ namespace lumivortex::platform::sdl {
 // showSurfaceRect once the buffer's owner may go on.
 SDL_Rect copyToWindowSurface(const PresentRequest& request);
 void showSurfaceRect(const SDL_Rect& rect);
+
+// The cross-thread call handlers of a present: the copy, taken at once,
+// then showing it once the caller was released.
+bool copyPresentedFrame(const PresentRequest& request);
+void showPresentedFrame();
 
 }  // namespace lumivortex::platform::sdl

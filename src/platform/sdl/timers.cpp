@@ -66,9 +66,6 @@ void killAllTimers() {
     }
 }
 
-}  // namespace lumivortex::platform::sdl
-
-namespace lumivortex::platform {
 
 void setTimer(unsigned id, unsigned periodMs) {
     using namespace sdl;
@@ -98,4 +95,4 @@ void killTimer(unsigned id) {
     if (TimerSlot* slot = findSlot(id)) stop(*slot);
 }
 
-}  // namespace lumivortex::platform
+}  // namespace lumivortex::platform::sdl

@@ -6,8 +6,9 @@
 #include <cstdio>
 
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/cross_thread_calls.h"
+#include "platform/common/cross_thread_calls.h"
 #include "platform/sdl/icon_image.h"
+#include "platform/sdl/presentation.h"
 #include "platform/sdl/timer_table.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
@@ -56,6 +57,16 @@ void fitOuterSize() {
     if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
 }
 
+// Every frame is copied into the window surface; a video driver that gives
+// none would run the animation with nothing on screen, so that is said, in
+// one line, and the program ends instead.
+bool hasSoftwareSurface(SDL_Window* created) {
+    if (SDL_GetWindowSurface(created) != nullptr) return true;
+    std::fprintf(stderr, "No display available: SDL's %s video driver gives no window surface to draw into (%s)\n",
+                 SDL_GetCurrentVideoDriver(), SDL_GetError());
+    return false;
+}
+
 // Borderless black windows over every monitor but the primary one (the
 // first area), so that no desktop shows beside the animation.
 void createCoverWindows(const std::string& title, const std::vector<SDL_Rect>& areas) {
@@ -84,6 +95,8 @@ SDL_Window* coverWindowWithId(Uint32 windowId) {
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
+const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, showBox};
+
 void destroyWindow() {
     if (x11::previewActive()) {
         x11::destroyPreviewWindow();
@@ -105,9 +118,6 @@ void destroyWindow() {
     dispatch(MessageType::Destroy);
 }
 
-}  // namespace lumivortex::platform::sdl
-
-namespace lumivortex::platform {
 
 bool createWindow(const std::string& title, int x, int y, int width, int height, WindowStyle style,
                   const std::string& iconResource, std::uintptr_t parent, WindowProc proc) {
@@ -119,7 +129,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     if (style == WindowStyle::HostWindow) {
         if (window || !x11::createHostWindow(parent, proc)) return false;
         sdl::windowProc = proc;
-        sdl::openCrossThreadCalls();
+        openCrossThreadCalls(sdl::callHandlers);
         return true;
     }
     if (window) return false;  // one host window per process
@@ -136,12 +146,17 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         std::fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
         return false;
     }
+    if (!sdl::hasSoftwareSurface(window)) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
     sdl::windowProc = proc;
     sdl::windowStyle = style;
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
     if (style == WindowStyle::Popup) sdl::createCoverWindows(title, areas);
-    sdl::openCrossThreadCalls();
+    openCrossThreadCalls(sdl::callHandlers);
     sdl::setWindowIcon(iconResource);
     sdl::applyMaximumSize();
     return true;
@@ -170,10 +185,10 @@ long defaultWindowProc(Message& message) {
 }
 
 long sendMessage(const Message& message) {
-    if (!sdl::onWindowThread()) return sdl::sendFromOtherThread(message);
+    if (!sdl::onWindowThread()) return sendFromOtherThread(message);
     if (!sdl::window && !x11::previewActive() && !x11::hostWindowActive()) return 0;
     Message copy = message;
     return sdl::dispatch(copy);
 }
 
-}  // namespace lumivortex::platform
+}  // namespace lumivortex::platform::sdl

@@ -25,7 +25,7 @@ HINSTANCE programInstance() { return GetModuleHandleW(nullptr); }
 
 namespace lumivortex::platform {
 
-bool initialise() {
+bool initialise(DisplayUse /*use*/) {
     timeBeginPeriod(1);
     return true;
 }

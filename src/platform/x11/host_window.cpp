@@ -149,13 +149,13 @@ void handleEvent(const XEvent& event) {
 // The present being copied (window thread, one at a time), for copyRows:
 // putRow only writes the image's memory, so parts may run on any thread.
 struct ImageCopy {
-    const sdl::PresentRequest* request;
+    const PresentRequest* request;
     int left, width;
 };
 ImageCopy current{};
 
 void copyRows(int first, int end) {
-    const sdl::PresentRequest& request = *current.request;
+    const PresentRequest& request = *current.request;
     forRowsBottomUp(first, end, [&](int row) {
         const std::uint32_t* source =
             request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + current.left;
@@ -214,7 +214,7 @@ void wakeHostWindowLoop() {
     if (wakeFd >= 0 && write(wakeFd, &one, sizeof one) < 0) return;
 }
 
-SDL_Rect copyToHostWindow(const sdl::PresentRequest& request) {
+SDL_Rect copyToHostWindow(const PresentRequest& request) {
     SDL_Rect copied{0, 0, 0, 0};
     if (!active || !frame.image || !request.pixels) return copied;
     const int left = std::max(request.x, 0);

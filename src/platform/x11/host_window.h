@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/sdl/cross_thread_calls.h"
+#include "platform/common/cross_thread_calls.h"
 
 namespace lumivortex::platform::x11 {
 
@@ -30,7 +30,7 @@ void wakeHostWindowLoop();
 
 // Presentation: the request's rectangle, clipped, into the image (the caller
 // may then reuse its buffer); then the copied rectangle into the window.
-SDL_Rect copyToHostWindow(const sdl::PresentRequest& request);
+SDL_Rect copyToHostWindow(const PresentRequest& request);
 void showHostWindowRect(const SDL_Rect& rect);
 // The whole last frame again (exposure).
 void repaintHostWindow();

@@ -1,15 +1,13 @@
 // Cross-thread calls: an intrusive queue of caller-owned records guarded by
-// one mutex; the window thread is woken by an SDL user event and drains the
-// queue after every event it handles.
-#include "platform/sdl/cross_thread_calls.h"
+// one mutex; the window thread is woken through the backend's wake handler
+// and drains the queue after every event it handles.
+#include "platform/common/cross_thread_calls.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/sdl/backend_state.h"
-#include "platform/sdl/presentation.h"
-
-namespace lumivortex::platform::sdl {
+namespace lumivortex::platform {
 namespace {
 
 struct PendingCall {
@@ -24,8 +22,25 @@ struct PendingCall {
 std::mutex callMutex;
 std::condition_variable callFinished;
 bool accepting = false;          // guarded by callMutex
+CallHandlers handlers{};         // guarded by callMutex; set while accepting
 PendingCall* queueHead = nullptr;
 PendingCall* queueTail = nullptr;
+// When the first present still queued was first refused (window thread; 0:
+// none refused), and the ticks presents have waited so far.
+std::uint64_t refusedSince = 0;
+std::atomic<std::uint64_t> presentWait{0};
+
+// A present the backend cannot take yet: its caller starts waiting for the
+// display, unless it already does.
+void noteRefused() {
+    if (refusedSince == 0) refusedSince = clockTicks();
+}
+
+void noteTaken() {
+    if (refusedSince == 0) return;
+    presentWait += clockTicks() - refusedSince;
+    refusedSince = 0;
+}
 
 PendingCall* popCall() {
     PendingCall* call = queueHead;
@@ -43,7 +58,7 @@ bool waitOnWindowThread(PendingCall& call) {
     if (queueTail) queueTail->next = &call;
     else queueHead = &call;
     queueTail = &call;
-    wakeWindowThread();
+    handlers.wake();
     callFinished.wait(lock, [&] { return call.done; });
     return true;
 }
@@ -55,16 +70,34 @@ void finish(PendingCall& call, long result) {
     callFinished.notify_all();
 }
 
+// The first queued call (left in the queue), and the handlers for it.
+PendingCall* firstCall(CallHandlers& current) {
+    std::lock_guard lock(callMutex);
+    current = handlers;
+    return queueHead;
+}
+
+// Takes `call` off the queue; false when it is no longer there (a handler
+// closed the queue, which released its caller).
+bool takeCall(const PendingCall* call) {
+    std::lock_guard lock(callMutex);
+    if (queueHead != call) return false;
+    popCall();
+    return true;
+}
+
 }  // namespace
 
-void openCrossThreadCalls() {
+void openCrossThreadCalls(const CallHandlers& callHandlers) {
     std::lock_guard lock(callMutex);
+    handlers = callHandlers;
     accepting = true;
 }
 
 void closeCrossThreadCalls() {
     std::lock_guard lock(callMutex);
     accepting = false;
+    refusedSince = 0;
     while (PendingCall* call = popCall()) {
         call->result = 0;
         call->done = true;
@@ -74,24 +107,29 @@ void closeCrossThreadCalls() {
 
 void runPendingCalls() {
     for (;;) {
-        PendingCall* call;
-        {
-            std::lock_guard lock(callMutex);
-            call = popCall();
-        }
+        CallHandlers current;
+        PendingCall* call = firstCall(current);
         if (!call) return;
+        // A present is copied while its caller still waits in the queue.
+        if (call->present) {
+            if (!current.present(*call->present)) {
+                noteRefused();
+                return;
+            }
+            noteTaken();
+        }
+        if (!takeCall(call)) return;
         if (call->present) {
             // The caller may reuse its buffer as soon as the copy is done;
-            // showing the copy needs only the window surface.
-            const SDL_Rect copied = copyToWindowSurface(*call->present);
+            // showing the copy needs only the window system.
             finish(*call, 0);
-            showSurfaceRect(copied);
+            current.showPresented();
         } else if (call->box) {
-            SDL_ShowSimpleMessageBox(call->box->flags, call->box->caption, call->box->text, nullptr);
+            current.showBox(*call->box);
             finish(*call, 0);
         } else {
             Message message = *call->message;
-            finish(*call, dispatch(message));
+            finish(*call, current.dispatch(message));
         }
     }
 }
@@ -114,4 +152,6 @@ bool showBoxFromOtherThread(const BoxRequest& request) {
     return waitOnWindowThread(call);
 }
 
-}  // namespace lumivortex::platform::sdl
+std::uint64_t takePresentWaitTicks() { return presentWait.exchange(0); }
+
+}  // namespace lumivortex::platform

@@ -1,0 +1,114 @@
+// State the Wayland backend's modules share: the connection's globals, the
+// outputs (each owning the surface that covers it) and the window the host
+// asked for. Everything here belongs to the window (main) thread.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/common/cross_thread_calls.h"
+#include "platform/platform.h"
+
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
+
+namespace lumivortex::platform::wayland {
+
+struct Globals {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;       // optional: --layer needs it
+    wp_viewporter* viewporter = nullptr;             // optional
+    wp_fractional_scale_manager_v1* fractionalScale = nullptr;  // optional
+    wl_seat* seat = nullptr;                         // optional: no input without it
+};
+extern Globals globals;
+
+struct OutputSurface;
+
+// One wl_output and the surface that covers it while a window is open.
+struct Output {
+    std::uint32_t globalName = 0;
+    wl_output* handle = nullptr;
+    std::string name;
+    int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
+    std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+    int scale = 1;
+    bool described = false;  // its first "done" has arrived
+    bool refused = false;    // the compositor closed its surface: left bare
+    std::unique_ptr<OutputSurface> surface;
+
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output();
+};
+extern std::vector<std::unique_ptr<Output>> outputs;
+
+// The host's window: which surfaces exist depends on its style.
+struct WindowState {
+    bool open = false;
+    WindowProc proc = nullptr;
+    std::string title;
+    WindowStyle style = WindowStyle::Popup;
+    int requestedWidth = 0, requestedHeight = 0;  // the overlapped style's size
+    int announcedWidth = 0, announcedHeight = 0;  // the frame size the host knows of
+    bool hideCursor = false;
+};
+extern WindowState windowState;
+
+// Calls the host's procedure, if a window is open.
+long dispatch(Message& message);
+inline long dispatch(MessageType type, std::uint32_t wParam = 0, std::uint32_t lParam = 0) {
+    Message message{type, wParam, lParam};
+    return dispatch(message);
+}
+
+// Outputs (outputs.cpp).
+void bindOutput(std::uint32_t globalName, std::uint32_t version);
+void removeOutput(std::uint32_t globalName);
+// The output that should show the animation: the one named by --output, else
+// the first described one; null when there is none.
+Output* preferredOutput();
+// Pixel size of the output's current mode, turned with the output.
+int outputPixelWidth(const Output& output);
+int outputPixelHeight(const Output& output);
+
+// Surfaces of an open window (window.cpp): gives every described output its
+// surface, the animation on the preferred output when none shows it yet.
+void coverOutputs();
+OutputSurface* animationSurface();
+// The window is gone for the compositor (connection lost): a close request.
+void connectionLost();
+
+// Input (input.cpp).
+void bindSeat(std::uint32_t globalName, std::uint32_t version);
+void releaseInput();
+
+// The window thread's loop (message_loop.cpp).
+void becomeWindowThread();
+bool onWindowThread();
+void wakeWindowThread();
+bool openWakeFd();
+
+// Timers (timers.cpp): milliseconds until the next one is due (-1: none),
+// and dispatching those that are.
+int msUntilNextTimer();
+void fireDueTimers();
+void killAllTimers();
+
+// Presentation (presentation.cpp): the cross-thread present handlers.
+bool copyPresentedFrame(const PresentRequest& request);
+void showPresentedFrame();
+extern const CallHandlers callHandlers;
+
+}  // namespace lumivortex::platform::wayland

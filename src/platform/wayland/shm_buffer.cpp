@@ -1,0 +1,65 @@
+// A buffer's memory is an anonymous memory file, grown to size (its pages
+// read as zeros, which is black in XRGB8888) and mapped shared; the
+// compositor maps the same file through a one-buffer pool.
+#include "platform/wayland/shm_buffer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace lumivortex::platform::wayland {
+namespace {
+
+void onRelease(void* data, wl_buffer* /*buffer*/) { static_cast<ShmBuffer*>(data)->busy = false; }
+const wl_buffer_listener releaseListener{onRelease};
+
+}  // namespace
+
+bool ShmBuffer::create(wl_shm* shm, int bufferWidth, int bufferHeight) {
+    release();
+    if (shm == nullptr || bufferWidth <= 0 || bufferHeight <= 0) return false;
+    const int stride = bufferWidth * 4;
+    const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(bufferHeight);
+    const int fd = memfd_create("lumivortex-frame", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* memory = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(size)) == 0)
+        memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
+    buffer = wl_shm_pool_create_buffer(pool, 0, bufferWidth, bufferHeight, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);  // the pool holds the file now
+    pixels = static_cast<std::uint32_t*>(memory);
+    width = bufferWidth;
+    height = bufferHeight;
+    bytes = size;
+    busy = false;
+    wl_buffer_add_listener(buffer, &releaseListener, this);
+    return true;
+}
+
+void ShmBuffer::release() {
+    if (buffer != nullptr) wl_buffer_destroy(buffer);
+    if (pixels != nullptr) munmap(pixels, bytes);
+    buffer = nullptr;
+    pixels = nullptr;
+    width = height = 0;
+    bytes = 0;
+    busy = false;
+}
+
+ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height) {
+    for (ShmBuffer& candidate : buffers) {
+        if (candidate.busy) continue;
+        if (candidate.buffer != nullptr && candidate.width == width && candidate.height == height) return &candidate;
+    }
+    for (ShmBuffer& candidate : buffers) {
+        if (!candidate.busy) return candidate.create(shm, width, height) ? &candidate : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace lumivortex::platform::wayland

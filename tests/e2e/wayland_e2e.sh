@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# wayland_e2e.sh CASE: the program as a native Wayland client of a headless
+# sway (sway.sh) of each case's own: full screen with the other outputs
+# covered, on the output asked for, at the output's pixel size, following
+# outputs that come and go (the going ones in a nested sway), as a wallpaper
+# under windows, as an overlay that any input ends (started by swayidle
+# too), and how it ends: Esc, signals, the compositor's end, one line when
+# there is nothing to draw into. Needs LUMIVORTEX. The program runs as the
+# unprivileged user when the tests run as root; screenshots are judged by
+# region_stats.
+set -euo pipefail
+
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=e2e_common.sh
+source "$here/e2e_common.sh"
+# shellcheck source=test_user.sh
+source "$here/test_user.sh"
+# shellcheck source=sway.sh
+source "$here/sway.sh"
+
+# start_program ARGS...: the program against the compositor; sets program
+# (the process to wait for, with its exit code) and user_pid (to signal).
+start_program() {
+    start_as_user lumivortex "$LUMIVORTEX" "$@"
+    program=$last_pid
+}
+
+# shows_animation_on NAME: the animation on output NAME, every other
+# present output black.
+shows_animation_on() {
+    wait_for 30 animated "$1" || fail "$why"
+    local output name
+    for output in "${sway_outputs[@]}"; do
+        read -r name _ <<<"$output"
+        [[ $name == "$1" ]] || ! present "$name" || wait_for 10 black "$name" || fail "$why"
+    done
+}
+
+present() { swaymsg -t get_outputs | grep -q "\"name\": \"$1\""; }
+
+# legend_above X BOTTOM: the key legend at the bottom left of a frame whose
+# bottom-left corner is (X, BOTTOM): the frame has the output's size.
+legend_above() {
+    read -r max _ _ background changed < <(region_stats "$1" $(($2 - 21)) 400 13 24 155)
+    ((max >= 0x7e && changed >= 15))
+}
+
+# ends_on_key PID KEY: the process ends with exit code 0 within a second
+# of KEY, typed up to three times: a release landing between a frame's key
+# test and its clearing of the input flags is dropped by design.
+ends_on_key() {
+    for _ in 1 2 3; do
+        press "$2"
+        wait_for 1 ended "$1" && break
+    done
+    expect_exit "$1" 0
+}
+
+# --- full screen -----------------------------------------------------------------
+
+animation_on_first_output_and_escape_ends_it() {
+    start_sway
+    start_program
+    shows_animation_on HEADLESS-1
+    wait_for 10 legend_above 0 540 || fail "no legend at the bottom left of HEADLESS-1 (frame not 960 x 540?)"
+    ends_on_key "$program" Escape
+}
+
+# The animation on the second output, sized for it; the pointer over the
+# black cover of the first is hidden (over a client that sets no cursor
+# image, sway's own arrow shows).
+output_option_chooses_the_output() {
+    start_sway
+    start_program --output HEADLESS-2
+    shows_animation_on HEADLESS-2
+    wait_for 10 legend_above 960 360 || fail "no legend at the bottom left of HEADLESS-2 (frame not 640 x 360?)"
+    add_pointer 480 270
+    move_pointer
+    wait_for 10 black HEADLESS-1 || fail "cursor shown over the cover? $why"
+    kill "$user_pid"
+    ends_within 1000 "$program"
+}
+
+# At scale 2 the frame has the output's pixels: a frame of the logical size
+# doubled by the compositor would change colour only between 2 x 2 blocks.
+scale_two_draws_at_pixel_size() {
+    start_sway
+    start_program
+    shows_animation_on HEADLESS-1
+    swaymsg output HEADLESS-1 scale 2 >/dev/null
+    local share=0
+    drawn_at_pixel_size() { share=$(in_block_share HEADLESS-1) && ((share >= 20)); }
+    wait_for 20 drawn_at_pixel_size || fail "HEADLESS-1 at scale 2: $share % of the colour changes inside 2 x 2 blocks"
+    kill -0 "$program" 2>/dev/null || fail "the program ended on the scale change"
+}
+
+# --- outputs that come and go -------------------------------------------------------
+
+outputs_added_are_covered() {
+    start_sway
+    start_program
+    shows_animation_on HEADLESS-1
+    swaymsg create_output >/dev/null
+    wait_for 20 black HEADLESS-3 || fail "the new output: $why"
+    animated HEADLESS-1 || fail "after the new output: $why"
+}
+
+# The nested sway's WL-2 goes away when its window in the outer sway is
+# closed: the animation moves to WL-1, which then fills HEADLESS-1, and the
+# program runs on. Its cover on WL-1 shows first that WL-1 is the output
+# that the animation must come to.
+output_removed_moves_the_animation() {
+    start_sway
+    start_nested_sway
+    WAYLAND_DISPLAY=$nested_display start_program --output WL-2
+    wait_for 30 animated "wlroots - WL-2" || fail "$why"
+    wait_for 10 black "wlroots - WL-1" || fail "$why"
+    swaymsg '[title="wlroots - WL-2"] kill' >/dev/null
+    fills_headless_1() { [[ $(window_area "wlroots - WL-1") == "0 0 960 540" ]]; }
+    wait_for 10 fills_headless_1 || fail "WL-1 does not fill HEADLESS-1 after WL-2's window closed"
+    ! SWAYSOCK=$nested_swaysock present WL-2 || fail "the nested sway kept WL-2"
+    wait_for 20 animated "wlroots - WL-1" || fail "after WL-2 went away: $why"
+    kill "$user_pid"
+    ends_within 1000 "$program"
+}
+
+# --- layers ---------------------------------------------------------------------------
+
+# A wallpaper: no input (Esc does not end it), under a window that opens
+# on its output, animating again once the window is gone.
+wallpaper_runs_under_a_window() {
+    start_sway
+    start_program --layer background
+    shows_animation_on HEADLESS-1
+    press Escape
+    open_window ffffff
+    covered() { read -r _ distinct mode < <(place_stats HEADLESS-1) && [[ $distinct == 1 && $mode == ffffff ]]; }
+    wait_for 10 covered || fail "the window does not hide the wallpaper (mostly $mode)"
+    black HEADLESS-2 || fail "beside the window: $why"
+    kill "$window_pid"
+    wait_for 10 animated HEADLESS-1 || fail "after the window closed: $why"
+    kill -0 "$program" 2>/dev/null || fail "the wallpaper ended"
+    kill "$user_pid"
+    ends_within 1000 "$program"
+}
+
+# With a pointer present but still, the overlay stays; a key press ends
+# it, and so does a motion of the pointer.
+overlay_ends_on_key_and_on_pointer_motion() {
+    start_sway
+    add_pointer 480 270
+    local input
+    for input in "press a" move_pointer; do
+        start_program --layer overlay
+        shows_animation_on HEADLESS-1
+        $input
+        wait_for 1 ended "$program" || fail "the overlay still runs 1 s after: $input"
+        expect_exit "$program" 0
+    done
+}
+
+swayidle_starts_the_overlay() {
+    start_sway
+    start_as_user idle swayidle -w timeout 1 "$(printf '%q' "$LUMIVORTEX") --layer overlay"
+    local overlay
+    found_overlay() { overlay=$(descendant lumivortex "$user_pid"); }
+    wait_for 30 found_overlay || fail "swayidle started no lumivortex"
+    shows_animation_on HEADLESS-1
+    press a
+    overlay_gone() { ! kill -0 "$overlay" 2>/dev/null || [[ $(ps -o stat= -p "$overlay") == Z* ]]; }
+    wait_for 2 overlay_gone || fail "the overlay still runs after a key"
+}
+
+# --- how it ends ------------------------------------------------------------------------
+
+# The compositor ends (its socket closes) while the program draws, in each
+# mode: exit code 0 within a second.
+compositor_killed_ends_it() {
+    local run signal args
+    for run in "TERM" "KILL" "KILL --layer background" "TERM --layer overlay"; do
+        read -r signal args <<<"$run"
+        start_sway
+        # shellcheck disable=SC2086
+        start_program $args
+        shows_animation_on HEADLESS-1
+        kill -"$signal" "$sway_pid"
+        ends_within 1000 "$program"
+        echo "${args:-full screen}, sway killed with SIG$signal: ended in $elapsed ms"
+    done
+}
+
+signals_end_it_with_zero() {
+    start_sway
+    local run signal args
+    for run in "TERM" "INT" "HUP" "TERM --layer background" "INT --layer overlay"; do
+        read -r signal args <<<"$run"
+        # shellcheck disable=SC2086
+        start_program $args
+        shows_animation_on HEADLESS-1
+        kill -"$signal" "$user_pid"
+        ends_within 1000 "$program"
+        echo "${args:-full screen}, SIG$signal: ended in $elapsed ms"
+    done
+}
+
+# said_no_display NAME: the process started as NAME (last_pid) ends with
+# exit code 0, having printed one "No display available:" line on standard
+# error and nothing on standard output.
+said_no_display() {
+    expect_exit "$last_pid" 10
+    [[ $(wc -l <"$work/$1.err") -eq 1 ]] || fail "$1: not one line on standard error"
+    grep -q '^No display available: ' "$work/$1.err" || fail "$1: not \"No display available\" on standard error"
+    [[ ! -s $work/$1.out ]] || fail "$1: output on standard output"
+    echo "$1: $(cat "$work/$1.err")"
+}
+
+# A window system asked for and not there.
+no_window_system_is_one_line() {
+    mkdir -m 700 "$work/runtime"
+    local backend
+    for backend in x11 wayland; do
+        start $backend env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-absent \
+            "$LUMIVORTEX" --backend $backend
+        said_no_display $backend
+    done
+}
+
+# SDL's own Wayland driver gives its windows no surface to copy frames
+# into: the program says so and ends without showing a window.
+sdl_without_a_surface_is_one_line() {
+    start_sway
+    watch_windows
+    start_as_user sdl env SDL_VIDEODRIVER=wayland "$LUMIVORTEX" --backend x11
+    said_no_display sdl
+    ! window_shown_since_watch || fail "a window was shown"
+}
+
+"$1"
