@@ -1,44 +1,91 @@
 #!/usr/bin/env bash
-# program_cpu.sh [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]: the real program,
-# paced as it runs for a user, on an Xvfb screen of its own: prints the share
-# of one core the process used over SECONDS of steady state (after a warm-up
-# of 5 s), and its peak resident memory. Defaults: 1920 1080 20 and
+# program_cpu.sh [--wayland [--covered]] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
+# the real program, paced as it runs for a user, on a display server of its
+# own: an Xvfb screen, or with --wayland a headless sway with one output
+# (sway.sh; the program then runs as the unprivileged test user when this
+# runs as root). After a warm-up of 5 s it prints the share of one core the
+# program and the display server each used over SECONDS (the user pays
+# both), and the program's peak resident memory. --covered first switches
+# the output to an empty workspace, so the compositor stops asking the
+# program for frames. Defaults: 1920 1080 20 and
 # build/release/src/lumivortex /s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+    echo "usage: $0 [--wayland [--covered]] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
+    exit 2
+}
+wayland=0 covered=0
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+        --wayland) wayland=1 ;;
+        --covered) covered=1 ;;
+        *) usage ;;
+    esac
+    shift
+done
+((wayland || !covered)) || usage
 width=${1:-1920} height=${2:-1080} seconds=${3:-20}
+[[ $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ && $seconds =~ ^[0-9]+$ ]] || usage
 shift $(($# < 3 ? $# : 3))
 program=("$@")
 ((${#program[@]})) || program=(build/release/src/lumivortex /s)
 
-work=$(mktemp -d)
-source tests/e2e/xvfb.sh
-cleanup() {
-    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-    kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work" -screen 0 "${width}x${height}x24"
+# work, start, wait_for, fail; what was started is stopped on exit.
+source tests/e2e/e2e_common.sh
 
-"${program[@]}" >"$work/program.log" 2>&1 &
-pid=$!
-ticks_per_second=$(getconf CLK_TCK)
-# utime + stime of the process (all its threads), in clock ticks.
+# start_on_xvfb: sets server_name, server_pid and pid (the program).
+start_on_xvfb() {
+    source tests/e2e/xvfb.sh
+    start_xvfb "$work" -screen 0 "${width}x${height}x24"
+    started+=("$xvfb_pid")
+    server_name=xvfb server_pid=$xvfb_pid
+    start program "${program[@]}"
+    pid=$last_pid
+}
+
+# start_on_sway: the same on a compositor with one output of the size asked.
+start_on_sway() {
+    source tests/e2e/test_user.sh
+    source tests/e2e/sway.sh
+    sway_outputs=("HEADLESS-1 $width $height 0")
+    start_sway 1
+    server_name=sway server_pid=$sway_pid
+    start_as_user program "${program[@]}"
+    pid=$user_pid
+}
+
+# hide_program: another workspace on the output; the program's full-screen
+# surface is really off it when the output shows only sway's empty grey.
+hide_program() {
+    swaymsg workspace 2 >/dev/null
+    wait_for 10 empty_desktop HEADLESS-1 || fail "the program still shows on HEADLESS-1: $why"
+}
+
+empty_desktop() {
+    read -r _ distinct mode < <(place_stats "$1")
+    [[ $distinct == 1 && $mode == 3f3f3f ]] || { why="$distinct colours, mostly $mode"; return 1; }
+}
+
+# cpu_ticks PID: utime + stime of the process (all its threads), in clock
+# ticks; ends the run when the program or the server has gone.
 cpu_ticks() {
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "the program ended before the measurement did:" >&2
-        cat "$work/program.log" >&2
+    if ! kill -0 "$pid" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; then
+        echo "the program or its $server_name ended before the measurement did:" >&2
+        cat "$work"/*.err "$work"/xvfb.log 2>/dev/null >&2
         exit 1
     fi
-    awk '{print $14 + $15}' "/proc/$pid/stat"
+    awk '{print $14 + $15}' "/proc/$1/stat"
 }
 
+if ((wayland)); then start_on_sway; else start_on_xvfb; fi
 sleep 5
-start=$(cpu_ticks)
+((!covered)) || hide_program
+program_start=$(cpu_ticks "$pid") server_start=$(cpu_ticks "$server_pid")
 sleep "$seconds"
-end=$(cpu_ticks)
+program_end=$(cpu_ticks "$pid") server_end=$(cpu_ticks "$server_pid")
 peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-awk -v t=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" -v kb="$peak_kb" \
-    'BEGIN { printf "core_share=%.3f peak_rss_MB=%.1f\n", t / hz / s, kb / 1024 }'
+awk -v p=$((program_end - program_start)) -v s=$((server_end - server_start)) -v name="$server_name" \
+    -v hz="$(getconf CLK_TCK)" -v seconds="$seconds" -v kb="$peak_kb" \
+    'BEGIN { printf "core_share=%.3f %s_share=%.3f peak_rss_MB=%.1f\n", p / hz / seconds, name, s / hz / seconds, kb / 1024 }'

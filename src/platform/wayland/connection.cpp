@@ -62,8 +62,9 @@ const wl_registry_listener registryListener{onGlobal, onGlobalRemove};
 const char* missingGlobal() {
     if (globals.compositor == nullptr) return "wl_compositor (version 4)";
     if (globals.shm == nullptr) return "wl_shm";
-    if (displayOptions.layer != Layer::None) return globals.layerShell == nullptr ? "zwlr_layer_shell_v1" : nullptr;
-    return globals.wmBase == nullptr ? "xdg_wm_base" : nullptr;
+    if (displayOptions.layer != Layer::None)
+        return globals.layerShell == nullptr ? "wlr-layer-shell, which --layer needs (GNOME has none)" : nullptr;
+    return globals.wmBase == nullptr ? "xdg-shell" : nullptr;
 }
 
 template <class Proxy>
