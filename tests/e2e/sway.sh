@@ -75,7 +75,10 @@ launch_sway() {
     local name=$1 config=$2
     shift 2
     local earlier=("$XDG_RUNTIME_DIR"/wayland-[0-9])
-    test_user_command env WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "$@" sway --config "$config"
+    # Without -u, sway would open its IPC socket at an inherited SWAYSOCK
+    # whose socket is gone (an earlier sway's of the case), not in its own
+    # runtime directory.
+    test_user_command env -u SWAYSOCK WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "$@" sway --config "$config"
     start "$name" "${user_command[@]}"
     launched_pid=$(test_user_pid "$last_pid") || fail "$name did not start"
     wait_for 30 sway_answers "$launched_pid" "${earlier[@]}" || fail "$name does not answer"

@@ -62,8 +62,9 @@ void fitOuterSize() {
 // one line, and the program ends instead.
 bool hasSoftwareSurface(SDL_Window* created) {
     if (SDL_GetWindowSurface(created) != nullptr) return true;
-    std::fprintf(stderr, "No display available: SDL's %s video driver gives no window surface to draw into (%s)\n",
-                 SDL_GetCurrentVideoDriver(), SDL_GetError());
+    const char* why = SDL_GetError();
+    std::fprintf(stderr, "No display available: SDL's %s video driver gives no window surface to draw into%s%s%s\n",
+                 SDL_GetCurrentVideoDriver(), *why != '\0' ? " (" : "", why, *why != '\0' ? ")" : "");
     return false;
 }
 
