@@ -1,7 +1,8 @@
 // Frame buffer state and operations. The buffer is one aligned heap block
 // (frameBufferBlock); framePixels normally points at it, but the half
-// resolution machinery may point it elsewhere for a while, so releasing
-// frees the block, not whatever framePixels shows.
+// resolution machinery may point it elsewhere for a while, and a frame that
+// redraws every pixel may be drawn into an image the window lends, so
+// releasing frees the block, not whatever framePixels shows.
 #include "framebuffer/frame_buffer.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ constexpr int maximumFrameWidth = 32768;
 constexpr std::size_t frameAlignment = 64;
 
 std::uint32_t* frameBufferBlock = nullptr;
+std::uint32_t* frameImage = nullptr;  // lent by the window for the frame being drawn
 
 std::size_t framePixelCount() {
     return static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
@@ -165,6 +167,18 @@ void clearViewportRows(int first, int last) {
 int presentFrame() {
     presentRegion(viewportLeft, viewportTop, viewportWidth, viewportHeight);
     return 1;
+}
+
+void beginFrameImage() {
+    if (framePixels != frameBufferBlock || framePixels == nullptr) return;
+    frameImage = platform::lendFrameImage(frameWidth, frameHeight);
+    if (frameImage != nullptr) framePixels = frameImage;
+}
+
+void endFrameImage() {
+    if (frameImage == nullptr) return;
+    framePixels = frameBufferBlock;
+    frameImage = nullptr;
 }
 
 void presentFrameDrawing(platform::RowPreparation& preparation) {

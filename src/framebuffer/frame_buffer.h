@@ -86,6 +86,13 @@ void clearMarginRows();
 void clearViewportRows(int first, int last);
 // Copies the viewport to the window; returns 1.
 int presentFrame();
+// Worker, around a frame that sets every pixel of the buffer: the frame is
+// drawn straight into an image the window shows (when the window system
+// lends one), so that presenting it copies nothing; endFrameImage, once it
+// is presented, turns framePixels back to the frame buffer's own block,
+// which everything else (half resolution, trails) keeps using.
+void beginFrameImage();
+void endFrameImage();
 // presentFrame for a viewport drawn while it is presented: the preparation's
 // parts (picture rows) are drawn and copied one by one; preparation.drawn
 // tells whether that happened (see platform::presentPixels).

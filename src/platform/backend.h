@@ -29,6 +29,7 @@ struct Backend {
     long (*sendMessage)(const Message& message);
     void (*presentPixels)(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
                           int height, RowPreparation* preparation);
+    std::uint32_t* (*lendFrameImage)(int width, int height);
     void (*repaintWindow)();
     void (*setTimer)(unsigned id, unsigned periodMs);
     void (*killTimer)(unsigned id);

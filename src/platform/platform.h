@@ -147,6 +147,16 @@ struct RowPreparation {
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight,
                    int x, int y, int width, int height, RowPreparation* preparation = nullptr);
 
+// Any thread (the worker, before it draws a frame). An image that the
+// window shows as it is, for drawing the next frame straight into, in the
+// frame buffer's own layout: width x height pixels, bottom-up, rows without
+// gaps. It is the caller's alone until it is handed to presentPixels as
+// `pixels` (with `stride` width and `bufferHeight` height), which shows it
+// without a copy. Null where the window system shows copies only, or has no
+// image of that size free: the frame is then drawn into the frame buffer and
+// copied as before. An image lent and never presented stays mapped.
+std::uint32_t* lendFrameImage(int width, int height);
+
 // Any thread. Ticks (see clockTicks) that presents have waited, since the
 // last call, for the window system to take a frame (a compositor asks for
 // none while the window is hidden): time in which the program did no work,

@@ -151,6 +151,11 @@ bool drawsWhilePresenting() {
     return !halfResActive && rowsTopDown && (drawHook == drawNothing || drawHook == overlayDrawHook);
 }
 
+// A frame that clears the whole buffer (no margins, no trails fading the last
+// frame, full resolution) sets every pixel, so it may be drawn into an image
+// whose pixels are those of an older frame.
+bool setsEveryPixel() { return fadeAmount == 0 && hasMargins == 0 && !halfResActive; }
+
 // The hook's overlays, then the bands, each copied to the window as soon as
 // it is drawn. With no window to present to, the bands are drawn here.
 void drawBandsWhilePresenting(bool clear) {
@@ -188,14 +193,16 @@ void renderFrame() {
     clipToViewport(rasterState);
     beginDrawCommands();
     projectParticles();
+    if (setsEveryPixel()) beginFrameImage();
     if (drawsWhilePresenting()) {
         drawBandsWhilePresenting(clear);
-        return;
+    } else {
+        drawFrameBands(clear);
+        upscaleHalfResolution();
+        drawHook();
+        presentFrame();
     }
-    drawFrameBands(clear);
-    upscaleHalfResolution();
-    drawHook();
-    presentFrame();
+    endFrameImage();
 }
 
 }  // namespace lumivortex

@@ -4,7 +4,8 @@
 // window thread that copies each frame on the render threads, and after
 // every present the whole window surface must equal the frame buffer the
 // right way up. The odd size's last part is short and its rows do not
-// split evenly between the threads. A second case drives the part split
+// split evenly between the threads; with images lent by the window, the
+// frames drawn straight into them show the same. A second case drives the part split
 // itself with a runner that takes the parts backwards: a clipped rectangle
 // at an odd offset lands exactly where the one-pass copy puts it. The last
 // cases present a frame whose parts are drawn during the present.
@@ -57,11 +58,12 @@ void compareWithFrameBuffer(const headless::FrameView& view) {
 
 struct PresentCase {
     int threads, width, height;
+    bool lendsImages = false;  // the frames are drawn into images the window lends
 };
 
 std::string caseName(const ::testing::TestParamInfo<PresentCase>& info) {
     return std::to_string(info.param.threads) + "threads_" + std::to_string(info.param.width) + "x" +
-           std::to_string(info.param.height);
+           std::to_string(info.param.height) + (info.param.lendsImages ? "_lent" : "");
 }
 
 class PresentedFrameTest : public ::testing::TestWithParam<PresentCase> {
@@ -69,6 +71,7 @@ protected:
     void SetUp() override {
         testing::prepareProgramRun(GetParam().width, GetParam().height, countFrame);
         headless::setPresentCallback(compareWithFrameBuffer);
+        headless::setLendsFrameImages(GetParam().lendsImages);
         framesDone = 0;
         presentsCompared = 0;
         mismatchedPresents.clear();
@@ -84,12 +87,16 @@ TEST_P(PresentedFrameTest, WindowShowsTheFrameBufferAfterEveryPresent) {
     EXPECT_EQ(framesDone, framesToPresent);
     EXPECT_GE(presentsCompared, framesToPresent);
     for (std::size_t index : mismatchedPresents) ADD_FAILURE() << "present " << index << " differs";
+    if (GetParam().lendsImages) {
+        EXPECT_GE(headless::lentImagePresentCount(), std::size_t{framesToPresent - 1});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, PresentedFrameTest,
                          ::testing::Values(PresentCase{1, 1001, 563}, PresentCase{2, 1001, 563},
                                            PresentCase{3, 1001, 563}, PresentCase{4, 1001, 563},
-                                           PresentCase{2, 640, 360}),
+                                           PresentCase{2, 640, 360}, PresentCase{1, 1001, 563, true},
+                                           PresentCase{3, 1001, 563, true}),
                          caseName);
 
 std::vector<int> partsRun;

@@ -3,10 +3,13 @@
 // manual, so the meter measures no work (no half resolution) and the
 // legend's ten seconds have not passed at frame 300 (33 ms per frame). Any
 // change to the picture the program draws (set-up numbers, hook order, a
-// kernel, the overlays) changes the checksum.
+// kernel, the overlays) changes the checksum. The frames are the same when
+// the window lends its images to draw them in: each image then holds the
+// frame before last when a frame starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "host/host_main.h"
 #include "scene/scene_objects.h"
@@ -28,9 +31,11 @@ std::uint64_t surfaceChecksum(const headless::FrameView& view) {
     return hash;
 }
 
-class SceneFrameTest : public SceneTest {};
+class SceneFrameTest : public SceneTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(SceneFrameTest, FrameThreeHundredIsPinned) {
+TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
+    const bool intoLentImages = GetParam();
+    headless::setLendsFrameImages(intoLentImages);
     constexpr int pinnedFrame = 300;
     std::uint64_t checksum = 0;
     int framesSeen = 0;
@@ -54,7 +59,16 @@ TEST_F(SceneFrameTest, FrameThreeHundredIsPinned) {
     EXPECT_TRUE(headless::messageBoxes().empty());
     EXPECT_EQ(halfResRequested, 0);
     EXPECT_EQ(checksum, 0x563d5d9ae74dbdeeull) << std::hex << checksum;
+    if (intoLentImages) {
+        EXPECT_GE(headless::lentImagePresentCount(), std::size_t{pinnedFrame});
+    }
 }
+
+std::string bufferName(const ::testing::TestParamInfo<bool>& param) {
+    return param.param ? "IntoLentImages" : "IntoOwnBuffer";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameBuffer, SceneFrameTest, ::testing::Values(false, true), bufferName);
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -10,9 +10,15 @@
 namespace lumivortex::platform {
 namespace {
 
+struct ImageRequest {
+    int width, height;
+    std::uint32_t* image;
+};
+
 struct PendingCall {
     const Message* message = nullptr;          // a sendMessage
     const PresentRequest* present = nullptr;   // a presentPixels
+    ImageRequest* image = nullptr;             // a lendFrameImage
     const BoxRequest* box = nullptr;           // a message box
     long result = 0;
     bool done = false;
@@ -124,6 +130,9 @@ void runPendingCalls() {
             // showing the copy needs only the window system.
             finish(*call, 0);
             current.showPresented();
+        } else if (call->image) {
+            call->image->image = current.lendImage(call->image->width, call->image->height);
+            finish(*call, 0);
         } else if (call->box) {
             current.showBox(*call->box);
             finish(*call, 0);
@@ -144,6 +153,13 @@ void presentFromOtherThread(const PresentRequest& request) {
     PendingCall call;
     call.present = &request;
     waitOnWindowThread(call);
+}
+
+std::uint32_t* lendFromOtherThread(int width, int height) {
+    ImageRequest request{width, height, nullptr};
+    PendingCall call;
+    call.image = &request;
+    return waitOnWindowThread(call) ? request.image : nullptr;
 }
 
 bool showBoxFromOtherThread(const BoxRequest& request) {

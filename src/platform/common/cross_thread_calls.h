@@ -1,6 +1,6 @@
 // Calls that other threads make into the window thread (sendMessage,
-// presentPixels and message boxes, which the window systems want on the
-// window thread): the caller queues a record on its own stack, wakes the
+// presentPixels, lendFrameImage and message boxes, which the window systems
+// want on the window thread): the caller queues a record on its own stack, wakes the
 // window thread and waits until that thread has handled the record or the
 // window has gone away. Only the window thread removes records from the
 // queue and marks them done, so a record never outlives its caller. Each
@@ -36,6 +36,8 @@ struct CallHandlers {
     bool (*present)(const PresentRequest& request);
     // After the presenting caller was released: shows what was copied.
     void (*showPresented)();
+    // An image to draw a frame into (lendFrameImage), or null.
+    std::uint32_t* (*lendImage)(int width, int height);
     void (*showBox)(const BoxRequest& request);
 };
 
@@ -51,6 +53,7 @@ void runPendingCalls();
 // when no window exists.
 long sendFromOtherThread(const Message& message);
 void presentFromOtherThread(const PresentRequest& request);
+std::uint32_t* lendFromOtherThread(int width, int height);
 // Shows the box on the window thread and waits until it is dismissed (or the
 // window goes away).
 bool showBoxFromOtherThread(const BoxRequest& request);

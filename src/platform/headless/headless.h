@@ -96,6 +96,11 @@ struct CapturedFrame {
 void setCaptureEnabled(bool enabled);
 std::vector<CapturedFrame> capturedFrames();
 std::size_t presentCount();
+// When on, lendFrameImage lends two images in turn (of the size asked for),
+// as a window system that shows the frame buffer's own images does; off
+// (the default) it lends none. Presents of a lent image are counted.
+void setLendsFrameImages(bool lends);
+std::size_t lentImagePresentCount();
 // The window surface as it is now (what a repaint shows).
 CapturedFrame windowSurface();
 int repaintCount();

@@ -77,6 +77,10 @@ struct State {
     bool capture = false;
     std::vector<CapturedFrame> captures;
     std::size_t presents = 0;
+    bool lendsImages = false;
+    std::vector<std::uint32_t> images[2];  // lent in turn
+    int nextImage = 0;
+    std::size_t lentPresents = 0;
     int repaints = 0;
     std::vector<RecordedBox> boxes;
     std::vector<PaintCall> paints;
@@ -238,6 +242,9 @@ void reset() {
     s.capture = false;
     s.captures.clear();
     s.presents = 0;
+    s.lendsImages = false;
+    s.nextImage = 0;
+    s.lentPresents = 0;
     presentParts::runner.store(nullptr);
     s.repaints = 0;
     s.boxes.clear();
@@ -340,6 +347,16 @@ std::vector<CapturedFrame> capturedFrames() {
 std::size_t presentCount() {
     std::lock_guard lock(state().mutex);
     return state().presents;
+}
+
+void setLendsFrameImages(bool lends) {
+    std::lock_guard lock(state().mutex);
+    state().lendsImages = lends;
+}
+
+std::size_t lentImagePresentCount() {
+    std::lock_guard lock(state().mutex);
+    return state().lentPresents;
 }
 
 CapturedFrame windowSurface() {
@@ -522,6 +539,18 @@ long sendMessage(const Message& message) {
     return headless::submit(request);
 }
 
+// The images keep what was drawn into them, like a window system's: a
+// frame that relies on an earlier one's pixels shows it.
+std::uint32_t* lendFrameImage(int width, int height) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.lendsImages || !s.info.exists || width <= 0 || height <= 0) return nullptr;
+    std::vector<std::uint32_t>& image = s.images[s.nextImage];
+    s.nextImage ^= 1;
+    image.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return image.data();
+}
+
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
                    int height, RowPreparation* preparation) {
     headless::PresentArgs args{pixels, stride, bufferHeight, x, y, width, height, preparation};
@@ -530,6 +559,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
         std::lock_guard lock(state().mutex);
         if (!state().info.exists) return;
         here = headless::onWindowThreadLocked(state());
+        for (const auto& image : state().images)
+            if (!image.empty() && pixels == image.data()) ++state().lentPresents;
     }
     if (here) {
         headless::presentHere(args);

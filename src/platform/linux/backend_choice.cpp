@@ -73,6 +73,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     active().presentPixels(pixels, stride, bufferHeight, x, y, width, height, preparation);
 }
 
+std::uint32_t* lendFrameImage(int width, int height) { return active().lendFrameImage(width, height); }
+
 void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 void repaintWindow() { active().repaintWindow(); }
 void setTimer(unsigned id, unsigned periodMs) { active().setTimer(id, periodMs); }

@@ -18,6 +18,7 @@ long sendMessage(const Message& message);
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width, int height,
                    RowPreparation* preparation);
 void repaintWindow();
+std::uint32_t* lendFrameImage(int width, int height);
 void setTimer(unsigned id, unsigned periodMs);
 void killTimer(unsigned id);
 void messageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon);
@@ -25,7 +26,7 @@ void messageBox(BoxOwner owner, const std::string& text, const std::string& capt
 const Backend backend{
     "x11",          initialise,      screenWidth,   screenHeight, createWindow,     showWindow,
     showCursor,     runMessageLoop,  postQuitMessage, defaultWindowProc, sendMessage, presentPixels,
-    repaintWindow,  setTimer,        killTimer,     messageBox,
+    lendFrameImage, repaintWindow,   setTimer,      killTimer,        messageBox,
 };
 
 }  // namespace lumivortex::platform::sdl

@@ -24,6 +24,7 @@ extern std::atomic<Uint32> timerEventType;  // a window timer fired
 
 // How other threads' calls are handled on the window thread.
 extern const CallHandlers callHandlers;
+std::uint32_t* lendFrameImage(int width, int height);
 // A box shown on the window thread, without a parent window.
 void showBox(const BoxRequest& request);
 

@@ -102,6 +102,9 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     sdl::showSurfaceRect(sdl::copyToWindowSurface(request));
 }
 
+// SDL's window surface is a copy of its own: no frame is drawn into it.
+std::uint32_t* lendFrameImage(int, int) { return nullptr; }
+
 void repaintWindow() {
     if (x11::hostWindowActive()) {
         x11::repaintHostWindow();

@@ -96,7 +96,8 @@ SDL_Window* coverWindowWithId(Uint32 windowId) {
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
-const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, showBox};
+const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, lendFrameImage,
+                                showBox};
 
 void destroyWindow() {
     if (x11::previewActive()) {

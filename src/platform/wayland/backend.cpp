@@ -24,6 +24,7 @@ long defaultWindowProc(Message& message);
 long sendMessage(const Message& message);
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width, int height,
                    RowPreparation* preparation);
+std::uint32_t* lendFrameImage(int width, int height);
 void repaintWindow();
 void setTimer(unsigned id, unsigned periodMs);
 void killTimer(unsigned id);
@@ -44,7 +45,7 @@ void messageBox(BoxOwner /*owner*/, const std::string& text, const std::string& 
 const Backend backend{
     "wayland",     initialise,     screenWidth,     screenHeight,      createWindow, showWindow,
     showCursor,    runMessageLoop, postQuitMessage, defaultWindowProc, sendMessage,  presentPixels,
-    repaintWindow, setTimer,       killTimer,       messageBox,
+    lendFrameImage, repaintWindow, setTimer,        killTimer,         messageBox,
 };
 
 }  // namespace lumivortex::platform::wayland

@@ -109,6 +109,7 @@ void killAllTimers();
 // Presentation (presentation.cpp): the cross-thread present handlers.
 bool copyPresentedFrame(const PresentRequest& request);
 void showPresentedFrame();
+std::uint32_t* lendImageHere(int width, int height);
 extern const CallHandlers callHandlers;
 
 }  // namespace lumivortex::platform::wayland

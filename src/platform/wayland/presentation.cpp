@@ -1,11 +1,14 @@
-// Presentation: the worker's frame is copied into a free shared-memory
-// buffer of the animation's surface, the right way up (the frame buffer is
-// bottom-up: memory row 0 = bottom row of the picture), and committed with a
-// frame callback. A present waits, its caller with it, until the
-// compositor has asked for the next frame and holds at most one of the two
-// buffers: so a hidden surface, whose frame callbacks stop, stops the
-// animation too, and costs nothing. The rows are copied in parts on the
-// host's part runner when it gave one (present_parts.h).
+// Presentation. The animation's buffers hold the frame in the frame
+// buffer's own layout, bottom-up (memory row 0 = bottom row of the picture),
+// and the surface's buffer transform flips them upright, so a frame can be
+// drawn straight into one: lendFrameImage lends a free buffer to the worker,
+// and presenting it copies nothing. Any other frame is copied into a free
+// buffer, row for row. Either way the buffer is committed with a frame
+// callback, and a present waits, its caller with it, until the compositor
+// has asked for the next frame and a buffer is free: so a hidden surface,
+// whose frame callbacks stop, stops the animation too, and costs nothing.
+// The parts of a frame drawn while it is presented run on the host's part
+// runner when it gave one (present_parts.h).
 #include <algorithm>
 #include <cstring>
 
@@ -24,34 +27,62 @@ struct BufferCopy {
     int width;
 };
 BufferCopy current{};
-OutputSurface* presentedTo = nullptr;  // copied, not yet committed
+OutputSurface* presentedTo = nullptr;  // committed, not yet flushed
 
+// Picture row r is memory row height - 1 - r in both.
 void copyRows(int first, int end) {
     forRowsBottomUp(first, end, [](int row) {
         const PresentRequest& r = *current.request;
+        const ShmBuffer& b = *current.buffer;
         const std::uint32_t* source = r.pixels + static_cast<std::ptrdiff_t>(r.bufferHeight - 1 - row) * r.stride;
-        std::uint32_t* target = current.buffer->pixels + static_cast<std::ptrdiff_t>(row) * current.buffer->width;
+        std::uint32_t* target = b.pixels + static_cast<std::ptrdiff_t>(b.height - 1 - row) * b.width;
         std::memcpy(target, source, static_cast<std::size_t>(current.width) * 4);
     });
 }
 
+// A frame drawn into the buffer itself: only its parts are to be drawn.
+void copyNothing(int, int) {}
+
 bool bothHeld(const BufferPair& buffers) { return buffers[0].busy && buffers[1].busy; }
 
-}  // namespace
+ShmBuffer* lentBuffer(OutputSurface& s, const std::uint32_t* pixels) {
+    for (ShmBuffer& buffer : s.buffers) {
+        if (buffer.lent && buffer.pixels == pixels) return &buffer;
+    }
+    return nullptr;
+}
 
 // The whole frame is copied, not only the request's rectangle: the buffer
 // last held the frame before the previous one, and the frame buffer always
 // holds the whole picture.
+ShmBuffer* copyIntoFreeBuffer(OutputSurface& s, const PresentRequest& request, bool& wait) {
+    const PixelSize size = pixelSize(s);
+    ShmBuffer* buffer = freeBuffer(s.buffers, globals.shm, size.width, size.height);
+    wait = buffer == nullptr && bothHeld(s.buffers);  // a failed allocation drops the frame
+    if (buffer == nullptr) return nullptr;
+    current = {&request, buffer, std::min(request.stride, buffer->width)};
+    copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), copyRows, request.preparation);
+    return buffer;
+}
+
+}  // namespace
+
 bool copyPresentedFrame(const PresentRequest& request) {
     presentedTo = nullptr;
+    if (releaseOrphanedImage(request.pixels)) return true;  // its surface went while it was drawn
     OutputSurface* s = animationSurface();
     if (s == nullptr || !s->configured || request.pixels == nullptr) return true;  // nothing to show it on
     if (s->frameCallback != nullptr) return false;  // the compositor has not asked for a frame yet
-    const PixelSize size = pixelSize(*s);
-    ShmBuffer* buffer = freeBuffer(s->buffers, globals.shm, size.width, size.height);
-    if (buffer == nullptr) return !bothHeld(s->buffers);  // wait for a release; a failed allocation drops it
-    current = {&request, buffer, std::min(request.stride, buffer->width)};
-    copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), copyRows, request.preparation);
+    ShmBuffer* buffer = lentBuffer(*s, request.pixels);
+    if (buffer != nullptr) {
+        buffer->lent = false;
+        current = {&request, buffer, 0};
+        copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), copyNothing, request.preparation);
+    } else {
+        bool wait = false;
+        buffer = copyIntoFreeBuffer(*s, request, wait);
+        if (buffer == nullptr) return !wait;
+    }
     presentedTo = s;
     showBuffer(*s, *buffer);
     return true;
@@ -63,7 +94,21 @@ void showPresentedFrame() {
     presentedTo = nullptr;
 }
 
-const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, sdl::showBox};
+// Window thread: a free buffer of the surface's pixel size, when that is the
+// frame's size.
+std::uint32_t* lendImageHere(int width, int height) {
+    OutputSurface* s = animationSurface();
+    if (s == nullptr || !s->configured) return nullptr;
+    const PixelSize size = pixelSize(*s);
+    if (size.width != width || size.height != height) return nullptr;
+    ShmBuffer* buffer = freeBuffer(s->buffers, globals.shm, width, height);
+    if (buffer == nullptr) return nullptr;
+    buffer->lent = true;
+    return buffer->pixels;
+}
+
+const CallHandlers callHandlers{wakeWindowThread, dispatch,     copyPresentedFrame,
+                                showPresentedFrame, lendImageHere, sdl::showBox};
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width, int height,
                    RowPreparation* preparation) {
@@ -73,6 +118,10 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
         return;
     }
     if (copyPresentedFrame(request)) showPresentedFrame();
+}
+
+std::uint32_t* lendFrameImage(int width, int height) {
+    return onWindowThread() ? lendImageHere(width, height) : lendFromOtherThread(width, height);
 }
 
 // The compositor keeps the last frame on screen; nothing to repaint.

@@ -6,11 +6,29 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace lumivortex::platform::wayland {
 namespace {
 
 void onRelease(void* data, wl_buffer* /*buffer*/) { static_cast<ShmBuffer*>(data)->busy = false; }
 const wl_buffer_listener releaseListener{onRelease};
+
+struct Mapping {
+    std::uint32_t* pixels;
+    std::size_t bytes;
+};
+std::vector<Mapping> orphans;  // window thread
+
+void unmap(std::uint32_t* pixels, std::size_t bytes, bool lent) {
+    if (pixels == nullptr) return;
+    if (!lent) {
+        munmap(pixels, bytes);
+        return;
+    }
+    orphans.push_back({pixels, bytes});
+}
 
 }  // namespace
 
@@ -43,21 +61,31 @@ bool ShmBuffer::create(wl_shm* shm, int bufferWidth, int bufferHeight) {
 
 void ShmBuffer::release() {
     if (buffer != nullptr) wl_buffer_destroy(buffer);
-    if (pixels != nullptr) munmap(pixels, bytes);
+    unmap(pixels, bytes, lent);
     buffer = nullptr;
     pixels = nullptr;
     width = height = 0;
     bytes = 0;
     busy = false;
+    lent = false;
+}
+
+bool releaseOrphanedImage(const std::uint32_t* pixels) {
+    const auto orphan = std::find_if(orphans.begin(), orphans.end(),
+                                     [&](const Mapping& mapping) { return mapping.pixels == pixels; });
+    if (orphan == orphans.end()) return false;
+    munmap(orphan->pixels, orphan->bytes);
+    orphans.erase(orphan);
+    return true;
 }
 
 ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height) {
     for (ShmBuffer& candidate : buffers) {
-        if (candidate.busy) continue;
+        if (candidate.busy || candidate.lent) continue;
         if (candidate.buffer != nullptr && candidate.width == width && candidate.height == height) return &candidate;
     }
     for (ShmBuffer& candidate : buffers) {
-        if (!candidate.busy) return candidate.create(shm, width, height) ? &candidate : nullptr;
+        if (!candidate.busy && !candidate.lent) return candidate.create(shm, width, height) ? &candidate : nullptr;
     }
     return nullptr;
 }

@@ -1,7 +1,9 @@
 // Shared-memory buffers that the compositor reads the picture from. Each
 // buffer is one memory file mapped here and handed to the compositor; it is
 // written only while the compositor does not hold it (between its release
-// event and the next attach), so a frame is never torn.
+// event and the next attach), so a frame is never torn. A buffer may be lent
+// to the worker, which draws a frame straight into it: until that frame is
+// presented its memory stays mapped whatever becomes of the buffer.
 #pragma once
 
 #include <wayland-client.h>
@@ -18,6 +20,7 @@ struct ShmBuffer {
     int width = 0, height = 0;
     std::size_t bytes = 0;
     bool busy = false;  // attached, not yet released by the compositor
+    bool lent = false;  // the worker draws into it
 
     ShmBuffer() = default;
     ShmBuffer(const ShmBuffer&) = delete;
@@ -34,8 +37,13 @@ struct ShmBuffer {
 // compositor still reads the other.
 using BufferPair = std::array<ShmBuffer, 2>;
 
-// A buffer of the pair that the compositor does not hold, (re)made at the
-// given size; null when both are held, or none can be made.
+// A buffer of the pair that neither the compositor nor the worker holds,
+// (re)made at the given size; null when both are held, or none can be made.
 ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height);
+
+// Memory of lent buffers that were destroyed (their surface went) while the
+// worker drew into them; unmapped once the worker presents it. True when
+// `pixels` was such memory (the frame has nowhere to go).
+bool releaseOrphanedImage(const std::uint32_t* pixels);
 
 }  // namespace lumivortex::platform::wayland

@@ -116,6 +116,9 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
 
 void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
+// The window is painted from a backing bitmap of its own: frames are copied.
+std::uint32_t* lendFrameImage(int, int) { return nullptr; }
+
 void repaintWindow() {
     using namespace win32;
     if (!paintContext) {
