@@ -19,6 +19,7 @@ namespace lumivortex {
 std::uint32_t* framePixels = nullptr;
 int rowOffsets[rowTableCapacity];
 int rowsTopDown = 1;
+int memoryTopDown = 0;
 int viewportLeft = 0, viewportTop = 0;
 int viewportWidth = 0, viewportHeight = 0;
 int viewportMaxX = -1, viewportMaxY = -1;
@@ -93,10 +94,13 @@ void buildRowTable(int topDown) {
     assert(viewportHeight <= rowTableCapacity);
     rowsTopDown = topDown;
     int rows = std::min(viewportHeight, rowTableCapacity);
-    // Bottom-up buffer: the picture's top row is the last memory row.
-    int step = topDown ? -frameWidth : frameWidth;
-    int start = topDown ? frameWidth * (frameHeight - viewportTop - 1) + viewportLeft
-                        : frameWidth * viewportTop + viewportLeft;
+    // Bottom-up buffer: the picture's top row is the last memory row, so
+    // viewport rows that run down the picture run back through memory (and
+    // forward through a top-down image).
+    const bool backwards = (topDown != 0) != (memoryTopDown != 0);
+    int step = backwards ? -frameWidth : frameWidth;
+    int start = backwards ? frameWidth * (frameHeight - viewportTop - 1) + viewportLeft
+                          : frameWidth * viewportTop + viewportLeft;
     for (int y = 0; y < rows; ++y) rowOffsets[y] = start + y * step;
 }
 
@@ -169,16 +173,22 @@ int presentFrame() {
     return 1;
 }
 
+// The image is top-down: the row table follows it for the frame.
 void beginFrameImage() {
     if (framePixels != frameBufferBlock || framePixels == nullptr) return;
     frameImage = platform::lendFrameImage(frameWidth, frameHeight);
-    if (frameImage != nullptr) framePixels = frameImage;
+    if (frameImage == nullptr) return;
+    framePixels = frameImage;
+    memoryTopDown = 1;
+    buildRowTable(rowsTopDown);
 }
 
 void endFrameImage() {
     if (frameImage == nullptr) return;
     framePixels = frameBufferBlock;
     frameImage = nullptr;
+    memoryTopDown = 0;
+    buildRowTable(rowsTopDown);
 }
 
 void presentFrameDrawing(platform::RowPreparation& preparation) {

@@ -31,6 +31,8 @@ inline constexpr int minimumFrameSize = 16;      // the viewport keeps at least 
 extern std::uint32_t* framePixels;               // null while no buffer exists
 extern int rowOffsets[rowTableCapacity];         // pixel index of viewport pixel (0, y)
 extern int rowsTopDown;                          // 1: viewport row 0 is the top of the picture
+extern int memoryTopDown;                        // 1: framePixels is a top-down image (lent by
+                                                 // the window), 0: the bottom-up frame buffer
 extern int viewportLeft, viewportTop;            // margins, mirrored right and bottom
 extern int viewportWidth, viewportHeight;
 extern int viewportMaxX, viewportMaxY;           // clipping limits: width - 1, height - 1
@@ -58,7 +60,7 @@ void buildRowTable(int topDown);
 // work whose result does not depend on the order.
 template <class RowJob>
 void forRowsInMemoryOrder(int first, int last, RowJob job) {
-    if (rowsTopDown) {
+    if (rowsTopDown != memoryTopDown) {
         for (int y = last; y >= first; --y) job(y);
     } else {
         for (int y = first; y <= last; ++y) job(y);

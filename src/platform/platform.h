@@ -148,13 +148,15 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight,
                    int x, int y, int width, int height, RowPreparation* preparation = nullptr);
 
 // Any thread (the worker, before it draws a frame). An image that the
-// window shows as it is, for drawing the next frame straight into, in the
-// frame buffer's own layout: width x height pixels, bottom-up, rows without
-// gaps. It is the caller's alone until it is handed to presentPixels as
-// `pixels` (with `stride` width and `bufferHeight` height), which shows it
-// without a copy. Null where the window system shows copies only, or has no
-// image of that size free: the frame is then drawn into the frame buffer and
-// copied as before. An image lent and never presented stays mapped.
+// window shows as it is, for drawing the next frame straight into: width x
+// height pixels, rows without gaps, TOP-DOWN (memory row 0 is the top row
+// of the picture, as window systems keep their images). It is the caller's
+// alone until it is handed to presentPixels as `pixels` (with `stride`
+// width and `bufferHeight` height), which shows it without a copy (and
+// reads it top-down). Null where the window system shows copies only, or
+// has no image of that size free: the frame is then drawn into the frame
+// buffer and copied as before. An image lent and never presented stays
+// mapped.
 std::uint32_t* lendFrameImage(int width, int height);
 
 // Any thread. Ticks (see clockTicks) that presents have waited, since the

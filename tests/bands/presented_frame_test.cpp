@@ -48,7 +48,8 @@ void compareWithFrameBuffer(const headless::FrameView& view) {
     }
     for (int row = 0; row < view.height; ++row) {
         const std::uint32_t* shown = view.pixels + static_cast<std::size_t>(row) * view.width;
-        const std::uint32_t* drawn = framePixels + static_cast<std::size_t>(frameHeight - 1 - row) * frameWidth;
+        const int memoryRow = memoryTopDown ? row : frameHeight - 1 - row;  // a lent image is top-down
+        const std::uint32_t* drawn = framePixels + static_cast<std::size_t>(memoryRow) * frameWidth;
         if (!std::equal(shown, shown + view.width, drawn)) {
             mismatchedPresents.push_back(view.index);
             return;

@@ -126,6 +126,7 @@ struct SurfaceCopy {
     const PresentArgs* args;
     std::uint32_t* surface;
     int surfaceWidth, left, width;
+    bool topDown;  // a lent image: its rows run down the picture
 };
 SurfaceCopy current{};
 
@@ -133,10 +134,16 @@ void copyRows(int first, int end) {
     const PresentArgs& a = *current.args;
     const auto count = static_cast<std::size_t>(current.width);
     forRowsBottomUp(first, end, [&](int row) {
-        const std::uint32_t* from =
-            a.pixels + static_cast<std::size_t>(a.bufferHeight - 1 - row) * a.stride + current.left;
+        const int memoryRow = current.topDown ? row : a.bufferHeight - 1 - row;
+        const std::uint32_t* from = a.pixels + static_cast<std::size_t>(memoryRow) * a.stride + current.left;
         std::copy_n(from, count, current.surface + static_cast<std::size_t>(row) * current.surfaceWidth + current.left);
     });
+}
+
+bool isLentImageLocked(const State& s, const std::uint32_t* pixels) {
+    for (const auto& image : s.images)
+        if (!image.empty() && pixels == image.data()) return true;
+    return false;
 }
 
 // Copies the rectangle, flipping the bottom-up rows, clipped to the buffer
@@ -147,7 +154,7 @@ void copyToSurfaceLocked(State& s, const PresentArgs& a) {
     int top = std::max(a.y, 0);
     int bottom = std::min({a.y + a.height, a.bufferHeight, s.info.height});
     if (right <= left || bottom <= top) return;
-    current = {&a, s.surface.data(), s.info.width, left, right - left};
+    current = {&a, s.surface.data(), s.info.width, left, right - left, isLentImageLocked(s, a.pixels)};
     copyRowsInParts(top, bottom, copyRows, a.preparation);
 }
 
@@ -559,8 +566,7 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
         std::lock_guard lock(state().mutex);
         if (!state().info.exists) return;
         here = headless::onWindowThreadLocked(state());
-        for (const auto& image : state().images)
-            if (!image.empty() && pixels == image.data()) ++state().lentPresents;
+        if (headless::isLentImageLocked(state(), pixels)) ++state().lentPresents;
     }
     if (here) {
         headless::presentHere(args);

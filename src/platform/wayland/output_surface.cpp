@@ -154,8 +154,6 @@ std::unique_ptr<OutputSurface> createOutputSurface(Output* output, bool animatio
     s->output = output;
     s->animation = animation;
     s->surface = wl_compositor_create_surface(globals.compositor);
-    // The animation's buffers are bottom-up, as the frame buffer is.
-    if (animation) wl_surface_set_buffer_transform(s->surface, WL_OUTPUT_TRANSFORM_FLIPPED_180);
     askForFractionalScale(*s);
     const bool layered = displayOptions.layer != Layer::None && output != nullptr;
     if (!(layered ? giveLayerRole(*s) : giveToplevelRole(*s))) return nullptr;

@@ -1,9 +1,10 @@
-// Presentation. The animation's buffers hold the frame in the frame
-// buffer's own layout, bottom-up (memory row 0 = bottom row of the picture),
-// and the surface's buffer transform flips them upright, so a frame can be
-// drawn straight into one: lendFrameImage lends a free buffer to the worker,
-// and presenting it copies nothing. Any other frame is copied into a free
-// buffer, row for row. Either way the buffer is committed with a frame
+// Presentation. A frame that sets every pixel is drawn straight into one of
+// the animation's buffers (top-down, as the compositor reads them without a
+// transform, which a software compositor would pay for): lendFrameImage
+// lends a free buffer to the worker, and presenting it copies nothing. Any
+// other frame comes from the bottom-up frame buffer (memory row 0 = bottom
+// row of the picture) and is copied into a free buffer the right way up.
+// Either way the buffer is committed with a frame
 // callback, and a present waits, its caller with it, until the compositor
 // has asked for the next frame and a buffer is free: so a hidden surface,
 // whose frame callbacks stop, stops the animation too, and costs nothing.
@@ -29,13 +30,11 @@ struct BufferCopy {
 BufferCopy current{};
 OutputSurface* presentedTo = nullptr;  // committed, not yet flushed
 
-// Picture row r is memory row height - 1 - r in both.
 void copyRows(int first, int end) {
     forRowsBottomUp(first, end, [](int row) {
         const PresentRequest& r = *current.request;
-        const ShmBuffer& b = *current.buffer;
         const std::uint32_t* source = r.pixels + static_cast<std::ptrdiff_t>(r.bufferHeight - 1 - row) * r.stride;
-        std::uint32_t* target = b.pixels + static_cast<std::ptrdiff_t>(b.height - 1 - row) * b.width;
+        std::uint32_t* target = current.buffer->pixels + static_cast<std::ptrdiff_t>(row) * current.buffer->width;
         std::memcpy(target, source, static_cast<std::size_t>(current.width) * 4);
     });
 }
