@@ -6,6 +6,8 @@
 // counter ran out.
 #include "render/band_workers.h"
 
+#include "render/thread_governor.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -66,11 +68,15 @@ void startPool(BandPool& p, int threadCount) {
 
 }  // namespace
 
+int threadsPerCore() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, maxDefaultRenderThreads);
+}
+
 int renderThreadCount() {
     const int requested = renderThreads.load();
     if (requested > 0) return std::min(requested, maxRenderThreads);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, maxDefaultRenderThreads);
+    return automaticRenderThreads();
 }
 
 void runBands(int bandCount, BandJob job) {

@@ -20,12 +20,16 @@ namespace lumivortex {
 inline constexpr int maxDefaultRenderThreads = 8;
 inline constexpr int maxRenderThreads = 64;
 // Threads drawing a frame (the worker included), 1..maxRenderThreads. Set
-// before the worker starts; 0 = one per core, at most
-// maxDefaultRenderThreads.
+// before the worker starts; 0 = automatic: as few as hold the frame rate,
+// at most one per core and maxDefaultRenderThreads (thread_governor.h).
 extern std::atomic<int> renderThreads;
 
-// renderThreads with 0 resolved to the number of cores.
+// renderThreads with 0 resolved to the automatic count of this frame.
 int renderThreadCount();
+
+// One thread per core, at most maxDefaultRenderThreads: the most the
+// automatic count uses.
+int threadsPerCore();
 
 // Draws band 0..bandCount - 1 with job(band), each exactly once, on up to
 // renderThreadCount() threads, and returns when all are done. Bands may run

@@ -9,6 +9,7 @@
 #include "particles/particle_system.h"
 #include "platform/platform.h"
 #include "render/band_workers.h"
+#include "render/thread_governor.h"
 #include "render/draw_commands.h"
 #include "render/kernels/depth_ball_kernels.h"
 #include "render/sprite.h"
@@ -47,8 +48,9 @@ void initialiseParticleLibrary() {
     // The window thread draws and copies presented frames on the render
     // threads: it calls runBands only while the worker waits in
     // presentPixels, so the pool has one caller at a time. With one thread
-    // the window thread works alone.
-    platform::setPresentRunner(renderThreadCount() > 1 ? runBands : nullptr);
+    // (forced, or chosen for now) runBands runs the parts on the caller.
+    resetThreadGovernor();
+    platform::setPresentRunner(renderThreads.load() == 1 ? nullptr : runBands);
 }
 
 void releaseParticleLibrary() {

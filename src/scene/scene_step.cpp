@@ -4,6 +4,7 @@
 
 #include "controllers/controller_registry.h"
 #include "framebuffer/half_resolution.h"
+#include "host/clock.h"
 #include "host/frame_rate.h"
 #include "host/input_state.h"
 #include "math/frame.h"
@@ -11,6 +12,7 @@
 #include "particles/particle_system.h"
 #include "particles/simulation.h"
 #include "render/render_pipeline.h"
+#include "render/thread_governor.h"
 #include "scene/emitter_heads.h"
 #include "scene/palette.h"
 #include "scene/scene_objects.h"
@@ -53,6 +55,7 @@ int sceneStep() {
     renderFrame();
     frameRateEnd();
     checkFrameRate();
+    noteFrameWork(clockSlots[meterClockSlot], targetFrameRate);
     framePacer(targetFrameRate);
     if (inputState.keysReleased[keySlotEnter] != 0) stepPaletteIndex();
     if (inputState.keysReleased[keySlotEscape] != 0) return 0;

@@ -2,7 +2,8 @@
 // draw each frame. It is taken out of the command line before the
 // screen-saver arguments are read, so the host never sees it. A screen
 // saver shows no box for it: a bad value is reported on standard error and
-// the default (one thread per core, at most 8) is kept.
+// the default is kept: as few threads as hold the frame rate, one per core
+// at most (render/thread_governor.h).
 #pragma once
 
 namespace lumivortex {

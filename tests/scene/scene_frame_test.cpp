@@ -4,14 +4,19 @@
 // legend's ten seconds have not passed at frame 300 (33 ms per frame). Any
 // change to the picture the program draws (set-up numbers, hook order, a
 // kernel, the overlays) changes the checksum. The frames are the same when
-// the window lends its images to draw them in: each image then holds the
-// frame before last when a frame starts.
+// the window lends its images to draw them in (each image then holds the
+// frame before last when a frame starts), and when the automatic thread
+// count changes on the way (frames made heavy, then light again, by a
+// present that takes time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "host/host_main.h"
+#include "render/band_workers.h"
 #include "scene/scene_objects.h"
 #include "scene_fixture.h"
 
@@ -31,19 +36,30 @@ std::uint64_t surfaceChecksum(const headless::FrameView& view) {
     return hash;
 }
 
-class SceneFrameTest : public SceneTest, public ::testing::WithParamInterface<bool> {};
+enum class Drawing { IntoOwnBuffer, IntoLentImages, ThreadsChanging };
+
+class SceneFrameTest : public SceneTest, public ::testing::WithParamInterface<Drawing> {};
 
 TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
-    const bool intoLentImages = GetParam();
-    headless::setLendsFrameImages(intoLentImages);
+    const Drawing drawing = GetParam();
+    headless::setLendsFrameImages(drawing == Drawing::IntoLentImages);
+    renderThreads = 0;
     constexpr int pinnedFrame = 300;
+    // Frames 1 to 150 take 70 % of their period (still far above the half-
+    // resolution limit): threads are added, and go once frames are light.
+    constexpr int heavyFrames = 150;
+    constexpr std::uint64_t heavyWorkTicks = 2333;
     std::uint64_t checksum = 0;
     int framesSeen = 0;
+    int mostThreads = 1;
     headless::setPresentCallback([&](const headless::FrameView& view) {
         // frameCounter stops at 200, so the frames are counted here; the
         // first frame presents twice (the cleared buffer, then the picture).
         if (view.index == 0) return;
-        if (++framesSeen != pinnedFrame) return;
+        ++framesSeen;
+        mostThreads = std::max(mostThreads, renderThreadCount());
+        if (drawing == Drawing::ThreadsChanging && framesSeen <= heavyFrames) headless::advanceClock(heavyWorkTicks);
+        if (framesSeen != pinnedFrame) return;
         ASSERT_EQ(view.width, sceneTestWidth);
         ASSERT_EQ(view.height, sceneTestHeight);
         checksum = surfaceChecksum(view);
@@ -59,16 +75,23 @@ TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
     EXPECT_TRUE(headless::messageBoxes().empty());
     EXPECT_EQ(halfResRequested, 0);
     EXPECT_EQ(checksum, 0x563d5d9ae74dbdeeull) << std::hex << checksum;
-    if (intoLentImages) {
+    if (drawing == Drawing::IntoLentImages) {
         EXPECT_GE(headless::lentImagePresentCount(), std::size_t{pinnedFrame});
+    }
+    if (drawing == Drawing::ThreadsChanging && std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(mostThreads, 1);
+        EXPECT_EQ(renderThreadCount(), 1);
     }
 }
 
-std::string bufferName(const ::testing::TestParamInfo<bool>& param) {
-    return param.param ? "IntoLentImages" : "IntoOwnBuffer";
+std::string drawingName(const ::testing::TestParamInfo<Drawing>& param) {
+    constexpr const char* names[] = {"IntoOwnBuffer", "IntoLentImages", "ThreadsChanging"};
+    return names[static_cast<int>(param.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameBuffer, SceneFrameTest, ::testing::Values(false, true), bufferName);
+INSTANTIATE_TEST_SUITE_P(Drawing, SceneFrameTest,
+                         ::testing::Values(Drawing::IntoOwnBuffer, Drawing::IntoLentImages, Drawing::ThreadsChanging),
+                         drawingName);
 
 }  // namespace
 }  // namespace lumivortex::testing

@@ -112,7 +112,9 @@ int renderOffscreen(const RenderOptions& options, std::string& error) {
     else
         gallery::configureGallery(options.gallery);
     fixedRandomSeed = options.seed;
-    renderThreads = options.threads;
+    // Offscreen frames are wanted as fast as they come: every core draws
+    // (the window's automatic count is for a paced animation).
+    renderThreads = options.threads > 0 ? options.threads : threadsPerCore();
     framePacer = pace;
 
     char program[] = "lumivortex";
