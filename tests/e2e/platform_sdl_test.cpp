@@ -1,14 +1,20 @@
-// Display-free parts of the SDL backend: the virtual-key translation and
-// the embedded icons (container reading, sizes, the drawn pictures).
+// Display-free parts of the SDL backend: the virtual-key translation, the
+// embedded icons (container reading, sizes, the drawn pictures) and when
+// the display watch wants frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/resources.h"
 #include "platform/sdl/icon_image.h"
 #include "platform/sdl/key_codes.h"
+#include "platform/x11/display_watch.h"
+// After the platform headers: Xlib's None macro would clash with them.
+#include <X11/X.h>
+#include <X11/extensions/dpmsconst.h>
 
 namespace lumivortex::platform::sdl {
 namespace {
@@ -128,6 +134,26 @@ TEST(Icons, MissingNamesAndMalformedFilesAreRefused) {
         IconImage untouched;
         EXPECT_FALSE(decodeIcon(bad[i], 32, untouched)) << "case " << i;
         EXPECT_TRUE(untouched.argb.empty()) << "case " << i;
+    }
+}
+
+// Frames only while the window is not fully covered and the monitors are
+// on (or the server manages no power levels).
+TEST(DisplayWatch, FramesWantedOnlyWhileTheWindowCanBeSeen) {
+    struct Row {
+        std::optional<int> power;
+        bool unobscured, partiallyObscured, fullyObscured;
+    };
+    const Row rows[] = {
+        {std::nullopt, true, true, false},        {DPMSModeOn, true, true, false},
+        {DPMSModeStandby, false, false, false},   {DPMSModeSuspend, false, false, false},
+        {DPMSModeOff, false, false, false},       {7 /* a level we do not know */, true, true, false},
+    };
+    for (const Row& row : rows) {
+        const std::string power = row.power ? std::to_string(*row.power) : "no DPMS";
+        EXPECT_EQ(x11::framesWanted(VisibilityUnobscured, row.power), row.unobscured) << power;
+        EXPECT_EQ(x11::framesWanted(VisibilityPartiallyObscured, row.power), row.partiallyObscured) << power;
+        EXPECT_EQ(x11::framesWanted(VisibilityFullyObscured, row.power), row.fullyObscured) << power;
     }
 }
 

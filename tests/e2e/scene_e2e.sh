@@ -134,4 +134,71 @@ window_close_ends_it() {
     expect_exit 5
 }
 
+# cpu_ticks: the program's CPU time so far (user and system), in clock ticks.
+cpu_ticks() {
+    local stat fields
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || fail "the animation ended by itself"
+    read -r -a fields <<<"${stat##*) }"  # from the third field, the state, on
+    echo $((fields[11] + fields[12]))
+}
+
+# idle: over three seconds the program uses under 2 % of one core, a few
+# clock ticks: it draws nothing (drawing and showing 30 frames a second
+# takes several times that). The share, in percent, goes to cpu_share.
+cpu_share=0
+idle() {
+    local ticks begin
+    ticks=$(cpu_ticks)
+    begin=$(now_ms)
+    sleep 3
+    ticks=$(($(cpu_ticks) - ticks))
+    cpu_share=$((ticks * 100000 / ($(getconf CLK_TCK) * ($(now_ms) - begin))))
+    ((cpu_share < 2))
+}
+
+# cover_screen: a plain white window over the whole screen. There is no
+# window manager: the window mapped last is on top. Sets cover_pid.
+cover_screen() {
+    "$X11PROBE" window 1920 1080 0 0 >"$work/cover.out" 2>"$work/cover.err" &
+    cover_pid=$!
+    started+=("$cover_pid")
+    wait_for 10 test -s "$work/cover.out" || fail "no cover window"
+    "$X11PROBE" expect 5000 0,0=ffffff 960,540=ffffff 1919,1079=ffffff >"$work/expect.err" ||
+        fail "the cover window does not hide the animation"
+}
+
+# picture_moves: two screenshots of the centre, one after the other, differ.
+picture_moves() {
+    screenshot "$work/before.png" 660 240 600 600 || fail "screenshot"
+    screenshot "$work/after.png" 660 240 600 600 || fail "screenshot"
+    ! cmp -s "$work/before.png" "$work/after.png"
+}
+
+# Nobody can see a fully covered window: the program draws nothing until
+# the cover goes, then the animation moves on and Esc still ends it.
+covered_window_draws_nothing_until_uncovered() {
+    start_animation
+    expect_animation
+    cover_screen
+    wait_for 20 idle || fail "$cpu_share % of a core used while covered"
+    stop_children "$cover_pid"
+    wait_for 30 centre_lively || fail "after the cover went: $why"
+    wait_for 10 picture_moves || fail "the picture stands still after the cover went"
+    expect_exit 5 Escape
+}
+
+# The worker waits for the covered window to be seen; closing the window
+# still ends the program at once.
+covered_window_close_ends_it() {
+    start_animation
+    expect_animation
+    local window
+    window=$(window_id)
+    [[ -n $window ]] || fail "no Lumivortex window"
+    cover_screen
+    wait_for 20 idle || fail "$cpu_share % of a core used while covered"
+    "$X11PROBE" close "$window"
+    expect_exit 5
+}
+
 "$1"

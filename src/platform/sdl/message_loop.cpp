@@ -8,6 +8,7 @@
 #include "platform/common/cross_thread_calls.h"
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/timer_table.h"
+#include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
 
@@ -17,7 +18,8 @@ namespace {
 std::atomic<bool> quitPosted{false};
 std::atomic<int> quitCode{0};
 
-// Upper bound on one wait, in case a wake-up event could not be queued.
+// Upper bound on one wait, in case a wake-up event could not be queued; it
+// is also how often a window nobody sees looks whether it is seen again.
 constexpr int longestWaitMs = 100;
 
 // Windows' WHEEL_DELTA and the key-state flags of a wheel message.
@@ -114,9 +116,13 @@ void handleSdlEvent(const SDL_Event& event) {
     }
 }
 
+// The display watch's events come on the program's own connection, which
+// SDL's wait does not see: they are read after every wait, before a present
+// that waits for them is offered again.
 void handleNextSdlEvent() {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, longestWaitMs)) handleSdlEvent(event);
+    x11::readDisplayState();
     runPendingCalls();
 }
 

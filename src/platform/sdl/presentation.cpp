@@ -3,7 +3,8 @@
 // rectangle comes from memory row bufferHeight - 1 - r. The surface also
 // keeps the last frame, from which an expose is repainted. The rows are
 // copied in parts on the host's part runner when it gave one
-// (present_parts.h).
+// (present_parts.h). No frame is taken while nobody can see the window
+// (display_watch.h).
 #include "platform/sdl/presentation.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "platform/present_parts.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
 
 namespace lumivortex::platform::sdl {
@@ -77,7 +79,11 @@ namespace {
 SDL_Rect lastCopied{0, 0, 0, 0};  // window thread: copied, not yet shown
 }  // namespace
 
+// While nobody can see the window the present is refused: its caller, the
+// worker, waits and draws nothing, and the animation goes on from the same
+// frame once the window is seen again.
 bool copyPresentedFrame(const PresentRequest& request) {
+    if (!x11::windowSeen()) return false;
     lastCopied = copyToWindowSurface(request);
     return true;
 }

@@ -14,8 +14,9 @@ namespace lumivortex::platform::sdl {
 SDL_Rect copyToWindowSurface(const PresentRequest& request);
 void showSurfaceRect(const SDL_Rect& rect);
 
-// The cross-thread call handlers of a present: the copy, taken at once,
-// then showing it once the caller was released.
+// The cross-thread call handlers of a present: the copy, taken at once
+// unless nobody can see the window, then showing it once the caller was
+// released.
 bool copyPresentedFrame(const PresentRequest& request);
 void showPresentedFrame();
 

@@ -2,7 +2,8 @@
 // default handling of Close. The popup style covers the primary monitor;
 // every other monitor gets a black cover window, shown and destroyed with
 // it. The window procedure sees every message on the window thread only;
-// other threads reach it through cross-thread calls.
+// other threads reach it through cross-thread calls. Whether anybody can see
+// the host window is watched from its creation (display_watch.h).
 #include <cstdio>
 
 #include "platform/sdl/backend_state.h"
@@ -10,6 +11,7 @@
 #include "platform/sdl/icon_image.h"
 #include "platform/sdl/presentation.h"
 #include "platform/sdl/timer_table.h"
+#include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
 
@@ -113,6 +115,7 @@ void destroyWindow() {
     if (!window) return;
     closeCrossThreadCalls();
     killAllTimers();
+    x11::stopWatchingWindow();
     for (SDL_Window* cover : coverWindows) SDL_DestroyWindow(cover);
     coverWindows.clear();
     SDL_DestroyWindow(window);
@@ -158,6 +161,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
     if (style == WindowStyle::Popup) sdl::createCoverWindows(title, areas);
+    x11::watchWindow(window);
     openCrossThreadCalls(sdl::callHandlers);
     sdl::setWindowIcon(iconResource);
     sdl::applyMaximumSize();

@@ -1,0 +1,99 @@
+// Display watch: the visibility events of the watched window come on the
+// program's own connection (SDL's connection selects none), drained after
+// every wait of the window thread's loop; the DPMS power level is a round
+// trip, so it is asked at most every quarter second. Both readings feed
+// framesWanted, whose answer the present handler reads through windowSeen.
+// platform.h before Xlib, whose None macro would clash with its enumerators.
+#include "platform/platform.h"
+#include "platform/x11/display_watch.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
+
+#include <chrono>
+
+#include "platform/x11/connection.h"
+
+namespace lumivortex::platform::x11 {
+namespace {
+
+constexpr auto powerQueryInterval = std::chrono::milliseconds(250);
+
+Display* display = nullptr;
+Window watched = 0;  // 0: no window is watched
+bool hasDpms = false;
+int visibility = VisibilityUnobscured;
+std::optional<int> powerLevel;
+std::chrono::steady_clock::time_point nextPowerQuery{};
+bool seen = true;
+
+// The X id of SDL's window; 0 when SDL draws it through another driver.
+Window xWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+void readVisibilityEvents() {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
+    }
+}
+
+void readPowerLevel() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!hasDpms || now < nextPowerQuery) return;
+    nextPowerQuery = now + powerQueryInterval;
+    CARD16 level = DPMSModeOn;
+    BOOL enabled = False;
+    if (DPMSInfo(display, &level, &enabled)) powerLevel = level;
+}
+
+}  // namespace
+
+bool framesWanted(int windowVisibility, std::optional<int> monitorPower) {
+    if (windowVisibility == VisibilityFullyObscured) return false;
+    if (!monitorPower) return true;
+    switch (*monitorPower) {
+        case DPMSModeStandby:
+        case DPMSModeSuspend:
+        case DPMSModeOff: return false;
+        default: return true;
+    }
+}
+
+void watchWindow(SDL_Window* window) {
+    const Window target = window ? xWindowOf(window) : 0;
+    display = target ? connection() : nullptr;
+    if (!display) return;
+    // The window is SDL's, made on SDL's connection: should ours not find
+    // it, the window only goes unwatched.
+    if (!trapErrors([&] { XSelectInput(display, target, VisibilityChangeMask); })) return;
+    watched = target;
+    int eventBase = 0, errorBase = 0;
+    hasDpms = DPMSQueryExtension(display, &eventBase, &errorBase);
+}
+
+void stopWatchingWindow() {
+    watched = 0;
+    hasDpms = false;
+    visibility = VisibilityUnobscured;
+    powerLevel.reset();
+    nextPowerQuery = {};
+    seen = true;
+}
+
+void readDisplayState() {
+    if (!watched) return;
+    readVisibilityEvents();
+    readPowerLevel();
+    seen = framesWanted(visibility, powerLevel);
+}
+
+bool windowSeen() { return seen; }
+
+}  // namespace lumivortex::platform::x11

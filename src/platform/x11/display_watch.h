@@ -1,0 +1,33 @@
+// Whether anybody can see the animation's own window. The server tells the
+// program's own connection when the window becomes fully covered or visible
+// again (VisibilityNotify, selected on the window SDL created), and its DPMS
+// extension, where there is one, tells the monitors' power level, asked a
+// few times a second. While nobody can see the window the present handler
+// refuses frames, so the worker waits and draws nothing until it is seen.
+//
+// Window thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace lumivortex::platform::x11 {
+
+// visibility: the state of a VisibilityNotify event (X.h); powerLevel:
+// DPMSModeOn ... DPMSModeOff (dpmsconst.h), or none when the server has no
+// DPMS. A level unknown to us counts as on.
+bool framesWanted(int visibility, std::optional<int> powerLevel);
+
+// Starts watching SDL's window (an X11 one; any other is never watched).
+void watchWindow(SDL_Window* window);
+void stopWatchingWindow();
+
+// Reads what the server told since the last call: the visibility events
+// and, at most a few times a second, the power level.
+void readDisplayState();
+
+// The last reading: true also while no window is watched.
+bool windowSeen();
+
+}  // namespace lumivortex::platform::x11
