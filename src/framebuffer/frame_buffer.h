@@ -42,7 +42,7 @@ extern double zoom;                              // scale of projectionScale
 extern double projectionScale;                   // viewportHeight * zoom / 600
 
 // Fills count pixels with a colour: byte-wise when blue = green = red (the
-// alpha byte then takes that value too), else pixel by pixel.
+// alpha byte then takes that value too), else four pixels a store.
 void fillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t colour);
 
 // Width fullScreenSize: the screen's size and fullScreen = 1 (height

@@ -2,9 +2,15 @@
 // order table by depth. The entry array and the order table are sized to the
 // total particle count and kept across frames; only the 8-byte pairs of the
 // order table move during the sort.
+//
+// The sort's result is the plain quicksort's, equal keys included, but most
+// of it is taken from a radix sort: a copy of the range is radix sorted, and
+// the quicksort then partitions only the ranges that hold a key shared with
+// another pair; every other range takes its pairs from the sorted copy.
 #include "particles/draw_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -59,6 +65,65 @@ void fillEntry(DrawEntry* entry, int system, int index, const Particle& p, bool 
 // Room for the partitioning's stop lists: two per order-table pair, sized
 // with the order table.
 std::vector<std::int32_t> stopLists;
+// Room for the radix sort's two copies of the range, and for the count of
+// equal neighbours in front of each sorted position.
+std::vector<DrawOrderPair> radixPairs;
+std::vector<std::int32_t> tiesBefore;
+
+// The range sorted by key, largest first, and where its keys repeat.
+struct SortedCopy {
+    const DrawOrderPair* pairs;  // pairs[k] belongs at position lo + k
+    const std::int32_t* tiesBefore;  // tiesBefore[k]: neighbours m < k with equal keys at m and m + 1
+    int lo;
+    int count;
+};
+
+// Radix digits that ascend as keys descend.
+std::uint32_t descendingOrderBits(std::int32_t key) { return ~(static_cast<std::uint32_t>(key) ^ 0x80000000u); }
+
+constexpr int digitBits = 11;
+constexpr int digitPasses = 3;  // 33 bits cover the key
+constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
+
+// Stable least-significant-digit radix sort of pairs[0..count), largest key
+// first, through the two scratch copies; returns the one holding the result.
+// A digit every key shares is skipped.
+const DrawOrderPair* radixSortDescending(const DrawOrderPair* pairs, int count, DrawOrderPair* first,
+                                         DrawOrderPair* second) {
+    std::vector<std::array<int, digitMask + 1>> offsets(digitPasses);
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t bits = descendingOrderBits(pairs[k].key);
+        for (int pass = 0; pass < digitPasses; ++pass) ++offsets[pass][(bits >> (pass * digitBits)) & digitMask];
+    }
+    const DrawOrderPair* from = pairs;
+    DrawOrderPair* to = first;
+    DrawOrderPair* sorted = nullptr;
+    for (int pass = 0; pass < digitPasses; ++pass) {
+        const int shift = pass * digitBits;
+        auto& next = offsets[pass];
+        if (next[(descendingOrderBits(pairs[0].key) >> shift) & digitMask] == count) continue;
+        int start = 0;
+        for (int& bucket : next) start += std::exchange(bucket, start);
+        for (int k = 0; k < count; ++k) to[next[(descendingOrderBits(from[k].key) >> shift) & digitMask]++] = from[k];
+        sorted = to;
+        from = to;
+        to = to == first ? second : first;
+    }
+    if (sorted == nullptr) sorted = std::copy(pairs, pairs + count, first) - count;
+    return sorted;
+}
+
+// True when positions a..b of the sorted range hold keys no pair outside
+// them shares and no two of them share. The quicksort leaves in a range it
+// recurses into exactly the pairs that end there, in descending order, so
+// such a range ends as the sorted copy has it: its keys are those of the
+// sorted copy's positions a..b, each names one pair, and distinct keys have
+// one order.
+bool holdsOnlyUniqueKeys(const SortedCopy& sorted, int a, int b) {
+    const int first = std::max(a - sorted.lo - 1, 0);
+    const int last = std::min(b - sorted.lo + 1, sorted.count - 1);
+    return sorted.tiesBefore[last] == sorted.tiesBefore[first];
+}
 
 // Where Hoare partitioning of pairs[lo..hi] leaves its two scans.
 struct Crossing {
@@ -131,6 +196,8 @@ void prepareDrawList() {
     drawList = static_cast<DrawEntry*>(alignedAlloc16(sizeof(DrawEntry) * total, fillUndefined));
     drawOrder = static_cast<DrawOrderPair*>(alignedAlloc16(sizeof(DrawOrderPair) * total, fillUndefined));
     stopLists.resize(2 * total);
+    radixPairs.resize(2 * total);
+    tiesBefore.resize(total);
 }
 
 void buildDrawList(int sort) {
@@ -156,22 +223,43 @@ void buildDrawList(int sort) {
     if (sort != 0) sortDrawOrder(0, drawCount - 1);
 }
 
-void sortDrawOrder(int lo, int hi) {
-    assert(lo >= 0 && hi < drawCount);
-    DrawOrderPair* pairs = drawOrder;
+namespace {
+
+// The quicksort of pairs[lo..hi]: middle key as pivot, Hoare partitioning,
+// then both halves; a range of unique keys is copied from the sorted copy.
+void quicksortDescending(DrawOrderPair* pairs, int lo, int hi, const SortedCopy& sorted) {
     // The two halves are independent, so recursing into the smaller one and
     // looping on the larger gives the same order as any other sequence while
     // bounding the stack depth.
     while (lo < hi) {
+        if (holdsOnlyUniqueKeys(sorted, lo, hi)) {
+            const DrawOrderPair* from = sorted.pairs + (lo - sorted.lo);
+            std::copy(from, from + (hi - lo + 1), pairs + lo);
+            return;
+        }
         const auto [i, j] = partitionDescending(pairs, lo, hi, pairs[(lo + hi) >> 1].key, stopLists.data());
         if (j - lo < hi - i) {
-            if (lo < j) sortDrawOrder(lo, j);
+            if (lo < j) quicksortDescending(pairs, lo, j, sorted);
             lo = i;
         } else {
-            if (i < hi) sortDrawOrder(i, hi);
+            if (i < hi) quicksortDescending(pairs, i, hi, sorted);
             hi = j;
         }
     }
+}
+
+}  // namespace
+
+void sortDrawOrder(int lo, int hi) {
+    assert(lo >= 0 && hi < drawCount);
+    if (lo >= hi) return;
+    const int count = hi - lo + 1;
+    const DrawOrderPair* sortedPairs =
+        radixSortDescending(drawOrder + lo, count, radixPairs.data(), radixPairs.data() + count);
+    tiesBefore[0] = 0;
+    for (int k = 1; k < count; ++k)
+        tiesBefore[k] = tiesBefore[k - 1] + (sortedPairs[k - 1].key == sortedPairs[k].key ? 1 : 0);
+    quicksortDescending(drawOrder, lo, hi, SortedCopy{sortedPairs, tiesBefore.data(), lo, count});
 }
 
 void selectDrawEntry(int k) {
@@ -185,6 +273,8 @@ void releaseDrawList() {
     drawList = nullptr;
     drawOrder = nullptr;
     std::vector<std::int32_t>().swap(stopLists);
+    std::vector<DrawOrderPair>().swap(radixPairs);
+    std::vector<std::int32_t>().swap(tiesBefore);
     drawCount = 0;
 }
 

@@ -27,13 +27,18 @@ TEST_F(FrameBufferTest, FillRuleIsByteWiseForGreyColours) {
         {0x12343434u, 0x34343434u},
         {0xff000001u, 0xff000001u},
     };
+    // Runs shorter than one wide store, and ones that end part way into one.
+    const std::size_t counts[] = {0, 1, 3, 4, 5, 35};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.colour);
-        std::vector<std::uint32_t> pixels(37, 0x5a5a5a5au);
-        fillPixels(pixels.data() + 1, 35, c.colour);
-        EXPECT_EQ(pixels[0], 0x5a5a5a5au);
-        EXPECT_EQ(pixels[36], 0x5a5a5a5au);
-        EXPECT_TRUE(std::all_of(pixels.begin() + 1, pixels.end() - 1, [&](std::uint32_t p) { return p == c.stored; }));
+        for (const std::size_t count : counts) {
+            SCOPED_TRACE(::testing::Message() << std::hex << c.colour << std::dec << " count " << count);
+            std::vector<std::uint32_t> pixels(count + 2, 0x5a5a5a5au);
+            fillPixels(pixels.data() + 1, count, c.colour);
+            EXPECT_EQ(pixels.front(), 0x5a5a5a5au);
+            EXPECT_EQ(pixels.back(), 0x5a5a5a5au);
+            EXPECT_TRUE(
+                std::all_of(pixels.begin() + 1, pixels.end() - 1, [&](std::uint32_t p) { return p == c.stored; }));
+        }
     }
 }
 

@@ -138,6 +138,12 @@ TEST_F(DrawListTest, SortHandlesManyEqualAndOrderedKeys) {
         {"descending", [](int k) { return -k; }},
         {"few values", [](int k) { return (k * 7919) % 5 - 2; }},
         {"scattered", [](int k) { return static_cast<std::int32_t>((k * 2654435761u) >> 3) - (1 << 28); }},
+        {"extremes among all values",
+         [](int k) {
+             if (k % 7 == 0) return std::numeric_limits<std::int32_t>::min();
+             if (k % 7 == 1) return std::numeric_limits<std::int32_t>::max();
+             return static_cast<std::int32_t>(k * 2654435761u);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,11 +172,12 @@ TEST_F(DrawListTest, SortMatchesThePlainQuicksortSwapForSwap) {
     const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     struct Case {
         int lo, hi;
-        std::uint32_t spread;  // keys drawn from 0..spread-1: small spreads give many ties
+        std::uint32_t spread;  // keys drawn from 0..spread-1: small spreads give many ties, large ones a few
     };
     const Case cases[] = {{0, size - 1, 7},    {0, size - 1, 300},  {0, size - 1, 20000}, {0, size - 1, 1u << 30},
                           {100, 8000, 1000},   {0, 63, 3},          {0, 64, 3},           {10, 200, 50},
-                          {0, 1500, 2},        {0, size - 1, 1}};
+                          {0, 1500, 2},        {0, size - 1, 1},    {0, size - 1, 10000000}, {100, 8000, 1u << 24},
+                          {1, 2, 2},           {0, size - 1, 4000000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.lo << ".." << c.hi << " spread " << c.spread);
         for (int round = 0; round < 3; ++round) {
