@@ -50,7 +50,8 @@ void prepareDrawList();
 // Fills drawList and drawOrder in system order; sorts when sort is non-zero
 // (keys are written only then). Leaves the first system current.
 void buildDrawList(int sort);
-// Sorts drawOrder[lo..hi] by key, largest first; equal keys in no defined order.
+// Sorts drawOrder[lo..hi] by key, largest first; equal keys end in the order
+// the plain quicksort leaves them in (it is not stable).
 void sortDrawOrder(int lo, int hi);
 // currentEntry = the entry drawn k-th.
 void selectDrawEntry(int k);
