@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent:
-# does nothing (and needs no network) when every package is present.
+# install-deps.sh [--run]: installs the Debian packages that are missing.
+# With --run only those that building and running the program need
+# (run.sh); without, also those of the tests, the benchmarks, the package
+# and the Windows build (test.sh, package.sh). Idempotent: does nothing (and
+# needs no network) when every package is present.
 set -euo pipefail
 
-packages=(
+# The program: compiler and build tools, SDL2, Xlib and its extensions (the
+# configure step also sets up the X11 helper of the tests, which uses
+# XFixes), the image libraries and stb, and the native Wayland backend's
+# client library and scanner, protocol descriptions and keymaps.
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev libx11-dev libpixman-1-dev
-  # the native Wayland backend: client library and scanner, protocol
-  # descriptions, keymaps
+  libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev
+  libx11-dev libxext-dev libxrandr-dev libxfixes-dev
   libwayland-dev wayland-protocols libxkbcommon-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils python3 xfonts-base libxfixes-dev libxext-dev libxrandr-dev
+)
+
+test_packages=(
+  # the tests and the benchmarks (pixman is one of the benchmark's peers)
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  xvfb xdotool x11-utils python3 xfonts-base
   # the layer-shell tables the Wayland protocol test compares ours with
   libwlroots10
   # packaging and its checks
   dpkg-dev desktop-file-utils libxml2-utils man-db groff-base
+  lintian webp  # the package's lint check; the README's animated picture (img2webp)
   # screen-saver hosts and display tools of the end-to-end tests (xhost,
   # xrandr, xsetroot; runuser, flock and useradd come with the base system)
   xscreensaver xsecurelock x11-xserver-utils
@@ -26,11 +37,19 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
 )
 
+packages=("${run_packages[@]}")
+case ${1:-} in
+  --run) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
+esac
+
+# One query for the whole list: the check is all that a set-up machine pays.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
+  | awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 
 if ((${#missing[@]} == 0)); then

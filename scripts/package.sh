@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 umask 022  # the package's directories and files are readable by all
 ./scripts/install-deps.sh
 mkdir -p build
-./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -- lumivortex lumivortex-render man_pages desktop_icons
+./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -- lumivortex lumivortex-render man_pages changelog desktop_icons
 rm -rf build/package
 cpack -G DEB --config build/release/CPackConfig.cmake -B build/package > build/package.log 2>&1 \
   || { cat build/package.log; exit 1; }

@@ -12,7 +12,9 @@ mkdir -p build
 jobs=$(nproc)
 
 echo "== optimised build"
-./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# run.sh builds the program alone in this tree, with the tests and the
+# benchmarks switched off.
+./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_BUILD_TESTS=ON -DLUMI_BUILD_BENCH=ON
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== address and undefined-behaviour sanitizers"

@@ -49,7 +49,7 @@ constexpr const char* defaultUsageText =
     "  --threads N         draw on N threads, 1..64, in any mode (default: one per\n"
     "                      core, at most 8); every N draws the same picture\n"
     "  --help              show this text and exit\n"
-    "  --version           show the version and exit\n"
+    "  --version           show the version and the licence and exit\n"
     "Any other argument shows a help box.\n"
     "\n"
     "Display:\n"

@@ -113,7 +113,7 @@ int parseScreenSaverArgs(int argc, const char* const* argv) {
         std::fflush(stdout);
         return 1;
     case LaunchKind::Version:
-        std::printf("lumivortex %s\n", programVersion);
+        std::printf("lumivortex %s\nMIT licence\n", programVersion);
         std::fflush(stdout);
         return 1;
     case LaunchKind::HelpBox:

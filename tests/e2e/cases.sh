@@ -135,11 +135,14 @@ fill_app_fatal_error_shows_one_box_and_ends() {
 }
 
 # Run without an X server: the program says so and ends with 0.
+# No window system at all, nor a runtime directory (where the Wayland library
+# would have its say if anything probed it): one line of the program's own.
 no_display_is_reported() {
-    unset DISPLAY WAYLAND_DISPLAY
+    unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR
     start lumivortex "$LUMIVORTEX" /s
     expect_exit "$last_pid" 5
-    grep -q "No display available" "$work/lumivortex.err" || fail "no word about the missing display"
+    [[ $(wc -l <"$work/lumivortex.err") -eq 1 ]] || fail "not one line on standard error"
+    grep -q '^No display available: ' "$work/lumivortex.err" || fail "no word about the missing display"
 }
 
 fill_app_ends_on_escape() {

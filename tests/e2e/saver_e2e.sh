@@ -289,8 +289,10 @@ help_and_version_print_to_standard_output() {
         grep -qF -- "$text" "$work/help.out" || fail "--help does not mention $text"
     done
     "$LUMIVORTEX" --version >"$work/version.out" 2>"$work/version.err" || fail "--version: exit code $?"
-    grep -qE '^lumivortex [0-9]+\.[0-9]+\.[0-9]+$' "$work/version.out" || fail "--version printed: $(cat "$work/version.out")"
-    [[ $(wc -l <"$work/version.out") -eq 1 ]] || fail "--version printed more than one line"
+    local version
+    mapfile -t version <"$work/version.out"
+    ((${#version[@]} == 2)) && [[ ${version[0]} =~ ^lumivortex\ [0-9]+\.[0-9]+\.[0-9]+$ && ${version[1]} == "MIT licence" ]] \
+        || fail "--version printed: $(cat "$work/version.out")"
 }
 
 "$1"

@@ -103,7 +103,7 @@ TEST_F(ScreenSaverArgsTest, HostWindowPathsNeverShowABox) {
         {{"-window-id", "0x"}, nullptr, 1, 0, 0, "", "not an X window id: \"0x\""},
         {{"-root", "-bogus"}, "0x2a", 1, 0, 0, "", "Exit - key Esc"},  // the help, as text
         {{"/c"}, "0x2a", 1, 0, 0, "", "    Lumivortex"},
-        {{"--version"}, nullptr, 1, 0, 0, std::string("lumivortex ") + programVersion + "\n", ""},
+        {{"--version"}, nullptr, 1, 0, 0, std::string("lumivortex ") + programVersion + "\nMIT licence\n", ""},
         {{"--help"}, "0x2a", 1, 0, 0, usageText, ""},
     };
     for (const auto& c : cases) {

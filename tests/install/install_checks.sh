@@ -22,6 +22,7 @@ d755 share/applications
 f644 share/applications/lumivortex.desktop
 d755 share/doc
 d755 share/doc/lumivortex
+f644 share/doc/lumivortex/changelog.gz
 f644 share/doc/lumivortex/copyright
 d755 share/icons
 d755 share/icons/hicolor
@@ -75,11 +76,18 @@ owner_of() {
     return 0
 }
 
-package() {
+# build_package: makes the Debian package in $work, under a group-writable
+# umask, and sets `deb` to it.
+build_package() {
     umask 002
     cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1 || fail "$(cat "$work/cpack.log")"
-    local deb="$work/lumivortex_${VERSION}_$(dpkg --print-architecture).deb"
+    deb="$work/lumivortex_${VERSION}_$(dpkg --print-architecture).deb"
     [[ -f $deb ]] || fail "no package $deb: $(ls "$work")"
+}
+
+package() {
+    local deb
+    build_package
 
     field() { dpkg-deb -f "$deb" "$1"; }
     [[ $(field Package) == lumivortex && $(field Version) == "$VERSION" ]] || fail "name or version: $(field Package) $(field Version)"
@@ -126,6 +134,16 @@ package() {
     done)
     expected=$(LC_ALL=C sort -k2 <<< "drwxr-xr-x usr/"$'\n'"$expected")
     same_lines "the package's contents" "$expected" "$contents"
+}
+
+# Debian's policy checker finds no error and no warning in the package.
+# Skipped (exit code 77) where lintian is not installed.
+lintian_is_clean() {
+    command -v lintian > /dev/null || { echo "lintian is not installed" >&2; exit 77; }
+    local deb
+    build_package
+    lintian --fail-on error,warning --display-info "$deb" > "$work/lintian.log" 2>&1 \
+        || fail "lintian: $(cat "$work/lintian.log")"
 }
 
 xscreensaver_entry() {

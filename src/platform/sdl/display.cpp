@@ -1,6 +1,7 @@
-// Opening the display. SDL quietly falls back to a video driver that shows
-// nothing when no X server is reachable; the program would then run
-// invisibly, so that case is reported as "no display" instead.
+// Opening the display. SDL is asked for its X11 driver (Wayland has a native
+// backend of its own); a driver that shows nothing would let the program
+// run invisibly, so that case is reported as "no display", as is an X
+// server that cannot be reached.
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -29,6 +30,17 @@ bool isInvisibleDriver(const char* driver) {
 // video start, hence before any surface exists.
 void chooseSoftwarePresentation() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
+// SDL would otherwise probe its own Wayland driver first, and the Wayland
+// library prints a line of its own when XDG_RUNTIME_DIR is not set; the
+// native backend serves Wayland anyway. The user's SDL_VIDEODRIVER still
+// wins over this hint.
+void chooseX11Driver() { SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); }
+
+bool driverChosenByUser() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && *driver != '\0';
+}
+
 // Before any SDL start: SIGINT and SIGTERM are the program's own (they end
 // it at once, from its first moment), not quit events on SDL's queue.
 void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
@@ -40,6 +52,7 @@ void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 // in an error handler of its own that hands fatal errors on to Xlib's.
 bool startVideo(Uint32 flags) {
     chooseSoftwarePresentation();
+    chooseX11Driver();
     leaveSignalsAlone();
     x11::installQuietErrorHandlers();
     if (SDL_InitSubSystem(flags) != 0) return false;
@@ -79,12 +92,12 @@ bool onWindowThread() { return windowThread.load() == std::this_thread::get_id()
 
 
 bool initialise() {
-    if (!sdl::startVideo(SDL_INIT_VIDEO | SDL_INIT_TIMER)) {
+    const bool started = sdl::startVideo(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    if (!started && sdl::driverChosenByUser()) {
         std::fprintf(stderr, "No display available: %s\n", SDL_GetError());
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (sdl::isInvisibleDriver(driver) || SDL_GetNumVideoDisplays() < 1) {
+    if (!started || sdl::isInvisibleDriver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) {
         std::fprintf(stderr, "No display available: no X server could be reached (DISPLAY is %s)\n",
                      SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "not set");
         return false;
