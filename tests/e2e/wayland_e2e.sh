@@ -230,7 +230,9 @@ no_window_system_is_one_line() {
 sdl_without_a_surface_is_one_line() {
     start_sway
     watch_windows
-    start_as_user sdl env SDL_VIDEODRIVER=wayland "$LUMIVORTEX" --backend x11
+    # Not start_as_user: the program may end before its process is found.
+    test_user_command env SDL_VIDEODRIVER=wayland "$LUMIVORTEX" --backend x11
+    start sdl "${user_command[@]}"
     said_no_display sdl
     ! window_shown_since_watch || fail "a window was shown"
 }
