@@ -15,6 +15,7 @@
 namespace lumivortex::platform {
 
 struct Backend {
+    const char* name;
     bool (*initialise)();
     int (*screenWidth)();
     int (*screenHeight)();
