@@ -68,15 +68,15 @@ empty_desktop() {
     [[ $distinct == 1 && $mode == 3f3f3f ]] || { why="$distinct colours, mostly $mode"; return 1; }
 }
 
-# cpu_ticks PID: utime + stime of the process (all its threads), in clock
-# ticks; ends the run when the program or the server has gone.
+# cpu_ticks PID: process_cpu_ticks, ending the run when the program or the
+# server has gone.
 cpu_ticks() {
     if ! kill -0 "$pid" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; then
         echo "the program or its $server_name ended before the measurement did:" >&2
         cat "$work"/*.err "$work"/xvfb.log 2>/dev/null >&2
         exit 1
     fi
-    awk '{print $14 + $15}' "/proc/$1/stat"
+    process_cpu_ticks "$1"
 }
 
 if ((wayland)); then start_on_sway; else start_on_xvfb; fi

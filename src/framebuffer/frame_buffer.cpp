@@ -38,7 +38,6 @@ constexpr int maximumFrameWidth = 32768;
 constexpr std::size_t frameAlignment = 64;
 
 std::uint32_t* frameBufferBlock = nullptr;
-std::uint32_t* frameImage = nullptr;  // lent by the window for the frame being drawn
 
 std::size_t framePixelCount() {
     return static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
@@ -188,20 +187,20 @@ int presentFrame() {
     return 1;
 }
 
-// The image is top-down: the row table follows it for the frame.
+// Lent images are top-down, so memoryTopDown is set exactly while
+// framePixels points at one; the row table follows it for the frame.
 void beginFrameImage() {
     if (framePixels != frameBufferBlock || framePixels == nullptr) return;
-    frameImage = platform::lendFrameImage(frameWidth, frameHeight);
-    if (frameImage == nullptr) return;
-    framePixels = frameImage;
+    std::uint32_t* image = platform::lendFrameImage(frameWidth, frameHeight);
+    if (image == nullptr) return;
+    framePixels = image;
     memoryTopDown = 1;
     buildRowTable(rowsTopDown);
 }
 
 void endFrameImage() {
-    if (frameImage == nullptr) return;
+    if (!memoryTopDown) return;
     framePixels = frameBufferBlock;
-    frameImage = nullptr;
     memoryTopDown = 0;
     buildRowTable(rowsTopDown);
 }

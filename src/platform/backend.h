@@ -15,7 +15,6 @@
 namespace lumivortex::platform {
 
 struct Backend {
-    const char* name;
     bool (*initialise)();
     int (*screenWidth)();
     int (*screenHeight)();

@@ -11,10 +11,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "platform/platform.h"
 
 namespace lumivortex::platform {
+
+// The arguments of presentPixels, as a backend hands them from the
+// presenting thread to the one that copies.
+struct PresentRequest {
+    const std::uint32_t* pixels;
+    int stride, bufferHeight;
+    int x, y, width, height;
+    RowPreparation* preparation;
+};
 
 // Rows per part: a part of a 3840-pixel frame is 1 MB, far more than handing
 // it out costs, and a 1080-row frame still makes 17 parts to share out.

@@ -57,6 +57,15 @@ expect_exit() {
     [[ $code -eq 0 ]] || fail "process $pid ended with exit code $code"
 }
 
+# process_cpu_ticks PID: the process's CPU time so far (user and system, all
+# its threads), in clock ticks; fails when it is gone.
+process_cpu_ticks() {
+    local stat fields
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    read -r -a fields <<<"${stat##*) }"  # from the third field, the state, on
+    echo $((fields[11] + fields[12]))
+}
+
 # now_ms: the wall clock in milliseconds.
 now_ms() {
     local micros=${EPOCHREALTIME/[.,]/}

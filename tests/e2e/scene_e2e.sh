@@ -40,6 +40,14 @@ window_id() {
     xwininfo -root -tree | awk 'index($0, "\"Lumivortex\":") { print $1; exit }'
 }
 
+# animation_window: the animation started and shown; sets window to its id.
+animation_window() {
+    start_animation
+    expect_animation
+    window=$(window_id)
+    [[ -n $window ]] || fail "no Lumivortex window"
+}
+
 # Results of the last look at the screen, for the failure messages.
 max=0 distinct=0 mode="" background="" changed=0 why=""
 
@@ -125,22 +133,13 @@ legend_gone_after_ten_seconds() {
 }
 
 window_close_ends_it() {
-    start_animation
-    expect_animation
     local window
-    window=$(window_id)
-    [[ -n $window ]] || fail "no Lumivortex window"
+    animation_window
     "$X11PROBE" close "$window"
     expect_exit 5
 }
 
-# cpu_ticks: the program's CPU time so far (user and system), in clock ticks.
-cpu_ticks() {
-    local stat fields
-    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || fail "the animation ended by itself"
-    read -r -a fields <<<"${stat##*) }"  # from the third field, the state, on
-    echo $((fields[11] + fields[12]))
-}
+cpu_ticks() { process_cpu_ticks "$pid" || fail "the animation ended by itself"; }
 
 # idle: over three seconds the program uses under 2 % of one core, a few
 # clock ticks: it draws nothing (drawing and showing 30 frames a second
@@ -190,11 +189,8 @@ covered_window_draws_nothing_until_uncovered() {
 # The worker waits for the covered window to be seen; closing the window
 # still ends the program at once.
 covered_window_close_ends_it() {
-    start_animation
-    expect_animation
     local window
-    window=$(window_id)
-    [[ -n $window ]] || fail "no Lumivortex window"
+    animation_window
     cover_screen
     wait_for 20 idle || fail "$cpu_share % of a core used while covered"
     "$X11PROBE" close "$window"

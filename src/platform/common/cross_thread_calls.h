@@ -10,15 +10,9 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/present_parts.h"
 
 namespace lumivortex::platform {
-
-struct PresentRequest {
-    const std::uint32_t* pixels;
-    int stride, bufferHeight;
-    int x, y, width, height;
-    RowPreparation* preparation;
-};
 
 struct BoxRequest {
     BoxIcon icon;

@@ -25,17 +25,11 @@ namespace {
 using DispatchCallback = std::function<void(const Message&)>;
 using PresentCallback = std::function<void(const FrameView&)>;
 
-struct PresentArgs {
-    const std::uint32_t* pixels;
-    int stride, bufferHeight, x, y, width, height;
-    RowPreparation* preparation;
-};
-
 // A call waiting for the window thread; lives on the caller's stack.
 struct Request {
     bool isPresent = false;
     Message message{MessageType::Paint};
-    PresentArgs present{};
+    PresentRequest present{};
     long result = 0;
     bool done = false;
     Request* next = nullptr;
@@ -123,7 +117,7 @@ long submit(Request& request) {
 // The present being copied, for copyRows: the window thread holds the
 // state's mutex while the parts run, so nothing else touches the surface.
 struct SurfaceCopy {
-    const PresentArgs* args;
+    const PresentRequest* args;
     std::uint32_t* surface;
     int surfaceWidth, left, width;
     bool topDown;  // a lent image: its rows run down the picture
@@ -131,7 +125,7 @@ struct SurfaceCopy {
 SurfaceCopy current{};
 
 void copyRows(int first, int end) {
-    const PresentArgs& a = *current.args;
+    const PresentRequest& a = *current.args;
     const auto count = static_cast<std::size_t>(current.width);
     forRowsBottomUp(first, end, [&](int row) {
         const int memoryRow = current.topDown ? row : a.bufferHeight - 1 - row;
@@ -148,22 +142,24 @@ bool isLentImageLocked(const State& s, const std::uint32_t* pixels) {
 
 // Copies the rectangle, flipping the bottom-up rows, clipped to the buffer
 // and to the window surface.
-void copyToSurfaceLocked(State& s, const PresentArgs& a) {
+void copyToSurfaceLocked(State& s, const PresentRequest& a, bool topDown) {
     int left = std::max(a.x, 0);
     int right = std::min({a.x + a.width, a.stride, s.info.width});
     int top = std::max(a.y, 0);
     int bottom = std::min({a.y + a.height, a.bufferHeight, s.info.height});
     if (right <= left || bottom <= top) return;
-    current = {&a, s.surface.data(), s.info.width, left, right - left, isLentImageLocked(s, a.pixels)};
+    current = {&a, s.surface.data(), s.info.width, left, right - left, topDown};
     copyRowsInParts(top, bottom, copyRows, a.preparation);
 }
 
 // Window thread.
-void presentHere(const PresentArgs& a) {
+void presentHere(const PresentRequest& a) {
     State& s = state();
     std::unique_lock lock(s.mutex);
     if (!s.info.exists) return;
-    copyToSurfaceLocked(s, a);
+    const bool lent = isLentImageLocked(s, a.pixels);
+    if (lent) ++s.lentPresents;
+    copyToSurfaceLocked(s, a, lent);
     if (s.capture)
         s.captures.push_back(CapturedFrame{s.info.width, s.info.height, s.surface, a.x, a.y, a.width, a.height});
     FrameView view{s.surface.data(), s.info.width, s.info.height, s.presents++};
@@ -560,13 +556,12 @@ std::uint32_t* lendFrameImage(int width, int height) {
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
                    int height, RowPreparation* preparation) {
-    headless::PresentArgs args{pixels, stride, bufferHeight, x, y, width, height, preparation};
+    PresentRequest args{pixels, stride, bufferHeight, x, y, width, height, preparation};
     bool here;
     {
         std::lock_guard lock(state().mutex);
         if (!state().info.exists) return;
         here = headless::onWindowThreadLocked(state());
-        if (headless::isLentImageLocked(state(), pixels)) ++state().lentPresents;
     }
     if (here) {
         headless::presentHere(args);

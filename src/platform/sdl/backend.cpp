@@ -24,9 +24,9 @@ void killTimer(unsigned id);
 void messageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon);
 
 const Backend backend{
-    "x11",          initialise,      screenWidth,   screenHeight, createWindow,     showWindow,
-    showCursor,     runMessageLoop,  postQuitMessage, defaultWindowProc, sendMessage, presentPixels,
-    lendFrameImage, repaintWindow,   setTimer,      killTimer,        messageBox,
+    initialise,     screenWidth,   screenHeight,  createWindow,      showWindow,  showCursor,
+    runMessageLoop, postQuitMessage, defaultWindowProc, sendMessage, presentPixels, lendFrameImage,
+    repaintWindow,  setTimer,      killTimer,     messageBox,
 };
 
 }  // namespace lumivortex::platform::sdl

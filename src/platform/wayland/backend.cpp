@@ -43,9 +43,9 @@ void messageBox(BoxOwner /*owner*/, const std::string& text, const std::string& 
 }  // namespace
 
 const Backend backend{
-    "wayland",     initialise,     screenWidth,     screenHeight,      createWindow, showWindow,
-    showCursor,    runMessageLoop, postQuitMessage, defaultWindowProc, sendMessage,  presentPixels,
-    lendFrameImage, repaintWindow, setTimer,        killTimer,         messageBox,
+    initialise,     screenWidth,   screenHeight,  createWindow,      showWindow,  showCursor,
+    runMessageLoop, postQuitMessage, defaultWindowProc, sendMessage, presentPixels, lendFrameImage,
+    repaintWindow,  setTimer,      killTimer,     messageBox,
 };
 
 }  // namespace lumivortex::platform::wayland

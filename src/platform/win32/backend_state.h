@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/present_parts.h"
 
 namespace lumivortex::platform::win32 {
 
@@ -19,12 +20,6 @@ extern WindowProc windowProc;         // the host's procedure
 extern HDC paintContext;              // inside a Paint: the context BeginPaint gave
 
 // A call another thread makes on the window thread.
-struct PresentRequest {
-    const std::uint32_t* pixels;
-    int stride, bufferHeight;
-    int x, y, width, height;
-    RowPreparation* preparation;
-};
 struct CrossThreadCall {
     enum class Kind { Dispatch, Present, SetTimer, KillTimer } kind;
     const Message* message = nullptr;          // Dispatch

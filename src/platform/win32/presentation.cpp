@@ -104,7 +104,7 @@ namespace lumivortex::platform {
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
                    int height, RowPreparation* preparation) {
-    const win32::PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
+    const PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
     if (!win32::onWindowThread()) {
         win32::CrossThreadCall call{win32::CrossThreadCall::Kind::Present};
         call.present = &request;

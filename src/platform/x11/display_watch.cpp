@@ -2,7 +2,7 @@
 // program's own connection (SDL's connection selects none), drained after
 // every wait of the window thread's loop; the DPMS power level is a round
 // trip, so it is asked at most every quarter second. Both readings feed
-// framesWanted, whose answer the present handler reads through windowSeen.
+// framesWanted, which the present handler asks through windowSeen.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
@@ -26,7 +26,6 @@ bool hasDpms = false;
 int visibility = VisibilityUnobscured;
 std::optional<int> powerLevel;
 std::chrono::steady_clock::time_point nextPowerQuery{};
-bool seen = true;
 
 // The X id of SDL's window; 0 when SDL draws it through another driver.
 Window xWindowOf(SDL_Window* window) {
@@ -84,16 +83,14 @@ void stopWatchingWindow() {
     visibility = VisibilityUnobscured;
     powerLevel.reset();
     nextPowerQuery = {};
-    seen = true;
 }
 
 void readDisplayState() {
     if (!watched) return;
     readVisibilityEvents();
     readPowerLevel();
-    seen = framesWanted(visibility, powerLevel);
 }
 
-bool windowSeen() { return seen; }
+bool windowSeen() { return framesWanted(visibility, powerLevel); }
 
 }  // namespace lumivortex::platform::x11
