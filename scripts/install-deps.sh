@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # install-deps.sh [--run]: installs the Debian packages that are missing.
 # With --run only those that building and running the program need
-# (run.sh); without, also those of the tests, the benchmarks, the package
-# and the Windows build (test.sh, package.sh). Idempotent: does nothing (and
-# needs no network) when every package is present.
+# (run.sh); without, also those of the tests, the benchmarks, the package,
+# the Windows build and the browser build (test.sh, package.sh,
+# build-web.sh). Idempotent: does nothing (and needs no network) when every
+# package is present.
 set -euo pipefail
 
 # The program: compiler and build tools, SDL2, Xlib and its extensions (the
@@ -35,6 +36,8 @@ test_packages=(
   # The Windows build (posix thread model for std::thread), GoogleTest's
   # sources for it, and Wine with its fonts to run it.
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
+  # The browser build (Emscripten) and the browser its tests drive headless
+  emscripten chromium
 )
 
 packages=("${run_packages[@]}")
@@ -43,6 +46,9 @@ case ${1:-} in
   "") packages+=("${test_packages[@]}") ;;
   *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
 esac
+# The browser tests' driver comes from npm: Debian's, unless a Node from
+# elsewhere brought its own (Debian's npm package would conflict with it).
+if [[ -z ${1:-} ]] && ! command -v npm >/dev/null; then packages+=(npm); fi
 
 # One query for the whole list: the check is all that a set-up machine pays.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \

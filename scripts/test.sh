@@ -5,6 +5,8 @@
 #   3. ThreadSanitizer: the threaded host tests and the banded renderer
 #   4. the Windows build (mingw-w64): unit and integration tests, a pinned
 #      frame and end-to-end tests of lumivortex.scr, under Wine
+#   5. the browser build (Emscripten): the page in headless Chromium, served
+#      and from file://, when chromium is installed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -36,4 +38,12 @@ echo "== Windows build under Wine"
 status=0
 ctest --test-dir build/windows/tree --output-on-failure -j "$jobs" -L windows || status=$?
 WINEPREFIX=$(./scripts/wine-run.sh --prefix) wineserver -k 2>/dev/null || true
+
+echo "== browser build in headless Chromium"
+if command -v chromium >/dev/null; then
+  ./scripts/build-web.sh
+  tests/web/run.sh || status=$?
+else
+  echo "chromium is not installed: skipped"
+fi
 exit "$status"

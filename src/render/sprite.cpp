@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "host/fatal_error.h"
@@ -203,13 +204,15 @@ void copySprite(int source, int destination) {
 
 bool drawsCoverageDisc(const Sprite* sprite) {
     const SpriteKernel kernel = sprite->unclippedKernel;
-    return std::ranges::any_of(coverageDiscKernels, [kernel](const KernelPair& pair) { return pair.unclipped == kernel; });
+    return std::any_of(std::begin(coverageDiscKernels), std::end(coverageDiscKernels),
+                       [kernel](const KernelPair& pair) { return pair.unclipped == kernel; });
 }
 
 bool kernelsReadImages(const Sprite* sprite) {
     const SpriteKernel kernel = sprite->unclippedKernel;
     const auto drawsWith = [kernel](const KernelPair& pair) { return pair.unclipped == kernel; };
-    return std::ranges::any_of(spotKernels, drawsWith) || std::ranges::any_of(imageDiscKernels, drawsWith) ||
+    return std::any_of(std::begin(spotKernels), std::end(spotKernels), drawsWith) ||
+           std::any_of(std::begin(imageDiscKernels), std::end(imageDiscKernels), drawsWith) ||
            drawsWith(depthBallKernels);
 }
 

@@ -1,0 +1,77 @@
+// Each value is checked whole ("12abc", "", "-3" and values out of range
+// are errors, never clamped): a bad address gets a message, not a guess.
+#include "platform/web/page/page_query.h"
+
+#include <charconv>
+
+namespace lumivortex::page {
+
+namespace {
+
+constexpr int maxFrames = 1000000;
+constexpr int minSide = 16;
+constexpr int maxWidth = 7680;
+constexpr int maxHeight = 4320;
+
+template <typename T>
+bool parseWhole(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseRange(std::string_view text, int low, int high, int& value) {
+    return parseWhole(text, value) && value >= low && value <= high;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && parseRange(text.substr(0, x), minSide, maxWidth, width) &&
+           parseRange(text.substr(x + 1), minSide, maxHeight, height);
+}
+
+// Reads one "name=value" into the query; false with `error` set otherwise.
+bool takeParameter(std::string_view parameter, PageQuery& query, unsigned& seen, std::string& error) {
+    const std::size_t equals = parameter.find('=');
+    const std::string_view name = parameter.substr(0, equals);
+    const std::string_view value = equals == std::string_view::npos ? "" : parameter.substr(equals + 1);
+    constexpr std::string_view names[] = {"frames", "seed", "size"};
+    unsigned bit = 0;
+    while (bit < std::size(names) && names[bit] != name) ++bit;
+    if (bit == std::size(names)) {
+        error = "unknown parameter '" + std::string(name) + "'";
+        return false;
+    }
+    if ((seen & (1u << bit)) != 0) {
+        error = "'" + std::string(name) + "' given twice";
+        return false;
+    }
+    seen |= 1u << bit;
+    const bool ok = name == "frames" ? parseRange(value, 1, maxFrames, query.frames)
+                    : name == "seed" ? parseWhole(value, query.seed)
+                                     : parseSize(value, query.width, query.height);
+    if (!ok) error = "bad value for " + std::string(name) + ": '" + std::string(value) + "'";
+    return ok;
+}
+
+}  // namespace
+
+std::optional<PageQuery> parsePageQuery(std::string_view search, std::string& error) {
+    if (search.starts_with('?')) search.remove_prefix(1);
+    PageQuery query;
+    unsigned seen = 0;
+    while (!search.empty()) {
+        const std::size_t amp = search.find('&');
+        const std::string_view parameter = search.substr(0, amp);
+        search = amp == std::string_view::npos ? std::string_view{} : search.substr(amp + 1);
+        if (!parameter.empty() && !takeParameter(parameter, query, seen, error)) return std::nullopt;
+    }
+    query.offscreen = seen != 0;
+    if (query.offscreen && query.frames == 0) {
+        error = "frames=N is required";
+        return std::nullopt;
+    }
+    return query;
+}
+
+}  // namespace lumivortex::page
