@@ -9,6 +9,8 @@
 //                           windows of other programs), chosen at start-up
 //                           (linux/backend_choice.cpp)
 //   lumi_platform_win32     Win32
+//   lumi_platform_web       the browser page, one thread driven by the
+//                           page's display callbacks (what the page needs)
 //   lumi_platform_headless  no window: frames captured, boxes recorded,
 //                           a clock that tests drive (see headless.h)
 //
