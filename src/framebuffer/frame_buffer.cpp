@@ -2,7 +2,11 @@
 // (frameBufferBlock); framePixels normally points at it, but the half
 // resolution machinery may point it elsewhere for a while, and a frame that
 // redraws every pixel may be drawn into an image the window lends, so
-// releasing frees the block, not whatever framePixels shows.
+// releasing frees the block, not whatever framePixels shows. While every
+// frame goes to lent images the block is only ever filled black (at its
+// creation and at a viewport change): such fills hand its pages back to the
+// system instead, which reads them as zero until a frame is really drawn
+// into the block, so its memory (33 MB at 3840 x 2160) is not taken.
 #include "framebuffer/frame_buffer.h"
 
 #include <algorithm>
@@ -10,6 +14,10 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "framebuffer/trails.h"
@@ -62,6 +70,50 @@ void fillPixelsFourAtATime(std::uint32_t* pixels, std::size_t count, std::uint32
     for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
 #endif
     std::fill(pixels + i, pixels + count, colour);
+}
+
+// Sets `bytes` bytes from `block` to zero; whole pages inside are handed
+// back to the system, which maps fresh zero pages when they are next
+// written (private anonymous memory, as the heap's is).
+void zeroBlock(std::uint32_t* block, std::size_t bytes) {
+#if defined(__linux__)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + bytes) / page * page;
+    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0) {
+        std::memset(block, 0, first - start);
+        std::memset(reinterpret_cast<void*>(end), 0, start + bytes - end);
+        return;
+    }
+#endif
+    std::memset(block, 0, bytes);
+}
+
+// Fills the whole buffer; a black fill of the block's own pixels gives its
+// pages back (see the top of the file). Only for the rare fills: a frame
+// cleared this way every frame would pay for the pages again each time.
+void fillWholeFrame(std::uint32_t colour) {
+    if (framePixels == frameBufferBlock && colour == 0) {
+        zeroBlock(frameBufferBlock, framePixelCount() * sizeof(std::uint32_t));
+        return;
+    }
+    fillPixels(framePixels, framePixelCount(), colour);
+}
+
+// The whole frame in one colour, shown from an image the window lends,
+// filled with it: showing the frame buffer itself would read its pages,
+// which the system then takes back even where fillWholeFrame gave them
+// back. False when no image is lent (or the frame is not the buffer's own).
+bool presentColourImage(std::uint32_t colour) {
+    if (framePixels != frameBufferBlock || framePixels == nullptr) return false;
+    std::uint32_t* image = platform::lendFrameImage(frameWidth, frameHeight);
+    if (image == nullptr) return false;
+    fillPixels(image, framePixelCount(), colour);
+    workerCheckpoint();
+    platform::presentPixels(image, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight);
+    workerCheckpoint();
+    return true;
 }
 
 }  // namespace
@@ -123,7 +175,7 @@ void createFrameBuffer() {
     frameBufferBlock = static_cast<std::uint32_t*>(
         alignedAlloc(framePixelCount() * sizeof(std::uint32_t), frameAlignment, fillUndefined));
     framePixels = frameBufferBlock;
-    fillPixels(framePixels, framePixelCount(), backgroundColour);
+    fillWholeFrame(backgroundColour);
 }
 
 void releaseFrameBuffer() {
@@ -161,8 +213,8 @@ void prepareFrame() {
 
 void showViewportChange() {
     if (!viewportChanged) return;
-    if (framePixels != nullptr) fillPixels(framePixels, framePixelCount(), clearColour);
-    presentRegion(0, 0, frameWidth, frameHeight);
+    if (framePixels != nullptr) fillWholeFrame(clearColour);
+    if (!presentColourImage(clearColour)) presentRegion(0, 0, frameWidth, frameHeight);
     viewportChanged = 0;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scene_e2e.sh CASE: the real animation under Xvfb (run by with_xvfb.sh,
-# 1920 x 1080). Needs LUMIVORTEX and X11PROBE (paths of the programs).
-# Screen regions are judged by region_stats (e2e_common.sh), since the
-# picture itself is random.
+# 1920 x 1080). Needs LUMIVORTEX and X11PROBE (paths of the programs), and
+# for the comparison with the offscreen renderer LUMIVORTEX_RENDER (by
+# default next to LUMIVORTEX in the build tree). Screen regions are judged
+# by region_stats (e2e_common.sh), since the picture itself is random.
 set -euo pipefail
 
 # shellcheck source=e2e_common.sh
@@ -118,14 +119,55 @@ enter_pins_grey_background() {
     expect_exit 5 Escape
 }
 
+# overlay_shape IMAGE X Y W H: the region's pixels as differences from its
+# most common colour (the background), on one line: what an overlay added
+# to a plain background, whatever its colour.
+overlay_shape() {
+    python3 - "$e2e_dir" "$@" <<'EOF'
+import sys
+from collections import Counter
+sys.path.insert(0, sys.argv[1])
+from region_stats import read_rows
+path, x, y, w, h = sys.argv[2], *map(int, sys.argv[3:7])
+rows = [row[x:x + w] for row in read_rows(path)[y:y + h]]
+background = Counter(p for row in rows for p in row).most_common(1)[0][0]
+print(' '.join('%d,%d,%d' % tuple(a - b for a, b in zip(p, background)) for row in rows for p in row))
+EOF
+}
+
+# The legend (added to the background at 24, 1059) with a few pixels of
+# background around it.
+legend_area=(20 1055 163 21)
+
+# render_legend: the legend's shape in frame 30 of the offscreen renderer,
+# into rendered_legend.
+render_legend() {
+    local render=${LUMIVORTEX_RENDER:-$(dirname "$LUMIVORTEX")/../tools/render/lumivortex-render}
+    "$render" --frames 30 --every 30 --size 1920x1080 --out "$work/rendered" 2>"$work/render.err" ||
+        fail "the offscreen renderer failed"
+    rendered_legend=$(overlay_shape "$work/rendered/frame_000030.png" "${legend_area[@]}")
+    [[ $rendered_legend =~ [1-9] ]] || fail "no legend in the rendered frame"
+}
+
+# The window's legend has the rendered shape. Particles may cross it for a
+# moment: the window is looked at again until they are gone.
+legend_as_rendered() {
+    kill -0 "$pid" 2>/dev/null || fail "the animation ended by itself"
+    screenshot "$work/legend.png" "${legend_area[@]}" || fail "screenshot"
+    [[ $(overlay_shape "$work/legend.png" 0 0 "${legend_area[@]:2}") == "$rendered_legend" ]]
+}
+
 # The legend is drawn from the first frames and hidden by a ten-second timer
-# started after launch, so it cannot be gone earlier than that.
+# started after launch, so it cannot be gone earlier than that. The window,
+# shown from the program's own images (the worker draws into them), holds
+# it exactly as the offscreen renderer draws it: the same pixels over the
+# background, in the same place, the right way up.
 legend_gone_after_ten_seconds() {
     local launched
+    render_legend
     launched=$(now_ms)
     start_animation
-    wait_for 30 legend_shown ||
-        fail "no legend at the bottom left (max $max, $changed % unlike the background $background)"
+    wait_for 30 legend_as_rendered || fail "no legend at the bottom left as the renderer draws it"
     wait_for 30 legend_gone || fail "legend area $changed % unlike the background $background"
     local elapsed=$(($(now_ms) - launched))
     ((elapsed >= 9000)) || fail "legend gone after only $elapsed ms"

@@ -24,7 +24,8 @@ extern std::atomic<Uint32> timerEventType;  // a window timer fired
 
 // How other threads' calls are handled on the window thread.
 extern const CallHandlers callHandlers;
-std::uint32_t* lendFrameImage(int width, int height);
+// Window thread: an image for the worker to draw a frame into, or null.
+std::uint32_t* lendFrameImageHere(int width, int height);
 // A box shown on the window thread, without a parent window.
 void showBox(const BoxRequest& request);
 

@@ -11,6 +11,7 @@
 #include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
+#include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::sdl {
 namespace {
@@ -21,6 +22,9 @@ std::atomic<int> quitCode{0};
 // Upper bound on one wait, in case a wake-up event could not be queued; it
 // is also how often a window nobody sees looks whether it is seen again.
 constexpr int longestWaitMs = 100;
+// One step of waiting for the server's completion: SDL's events (keys, a
+// close request, other threads' calls) wait at most this long meanwhile.
+constexpr int serverWaitMs = 10;
 
 // Windows' WHEEL_DELTA and the key-state flags of a wheel message.
 constexpr int wheelDelta = 120;
@@ -116,12 +120,19 @@ void handleSdlEvent(const SDL_Event& event) {
     }
 }
 
-// The display watch's events come on the program's own connection, which
-// SDL's wait does not see: they are read after every wait, before a present
-// that waits for them is offered again.
+// The display watch's events and the completions of our images' puts come
+// on the program's own connection, which SDL's wait does not see: they are
+// read after every wait, before a present that waits for them is offered
+// again. While a present waits for a completion, the wait is on our
+// connection, in short steps between which SDL's events are taken.
 void handleNextSdlEvent() {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, longestWaitMs)) handleSdlEvent(event);
+    if (x11::waitingForServer()) {
+        x11::waitForDisplayEvents(serverWaitMs);
+        while (SDL_PollEvent(&event)) handleSdlEvent(event);
+    } else if (SDL_WaitEventTimeout(&event, longestWaitMs)) {
+        handleSdlEvent(event);
+    }
     x11::readDisplayState();
     runPendingCalls();
 }

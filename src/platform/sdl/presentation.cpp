@@ -1,10 +1,14 @@
-// Presentation: the frame buffer is bottom-up (memory row 0 = bottom row of
-// the picture) and the window surface top-down, so picture row r of the
-// rectangle comes from memory row bufferHeight - 1 - r. The surface also
-// keeps the last frame, from which an expose is repainted. The rows are
-// copied in parts on the host's part runner when it gave one
-// (present_parts.h). No frame is taken while nobody can see the window
-// (display_watch.h).
+// Presentation. Where SDL's window is an X11 one that our own images can
+// show (window_images.h), and in a host's window, frames go to those images,
+// and the worker draws frames that set every pixel straight into them
+// (lendFrameImage); SDL's window surface, a second image of the frame's
+// size, is then never made. Otherwise frames are copied into that surface:
+// the frame buffer is bottom-up (memory row 0 = bottom row of the picture)
+// and the surface top-down, so picture row r of the rectangle comes from
+// memory row bufferHeight - 1 - r; the surface also keeps the last frame,
+// from which an expose is repainted. The rows are copied in parts on the
+// host's part runner when it gave one (present_parts.h). No frame is taken
+// while nobody can see the window (display_watch.h).
 #include "platform/sdl/presentation.h"
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include "platform/sdl/backend_state.h"
 #include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
+#include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::sdl {
 namespace {
@@ -55,7 +60,6 @@ void copyRows(int first, int end) {
 }  // namespace
 
 SDL_Rect copyToWindowSurface(const PresentRequest& request) {
-    if (x11::hostWindowActive()) return x11::copyToHostWindow(request);
     SDL_Rect copied{0, 0, 0, 0};
     if (!window || !request.pixels) return copied;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -76,14 +80,35 @@ SDL_Rect copyToWindowSurface(const PresentRequest& request) {
 }
 
 namespace {
+
 SDL_Rect lastCopied{0, 0, 0, 0};  // window thread: copied, not yet shown
+
+// SDL's window shown from our images (not a host's window).
+bool ownImagesShowWindow() { return window && x11::imagesActive(); }
+
+int windowWidth() {
+    int width = 0;
+    SDL_GetWindowSize(window, &width, nullptr);
+    return width;
+}
+
+int windowHeight() {
+    int height = 0;
+    SDL_GetWindowSize(window, nullptr, &height);
+    return height;
+}
+
 }  // namespace
 
 // While nobody can see the window the present is refused: its caller, the
 // worker, waits and draws nothing, and the animation goes on from the same
-// frame once the window is seen again.
+// frame once the window is seen again. Our images hold the caller too
+// until the server has read enough of them (window_images.h).
 bool copyPresentedFrame(const PresentRequest& request) {
+    lastCopied = {0, 0, 0, 0};
     if (!x11::windowSeen()) return false;
+    if (x11::hostWindowActive()) return x11::presentToHostWindow(request);
+    if (ownImagesShowWindow()) return x11::presentIntoImages(request, windowWidth(), windowHeight());
     lastCopied = copyToWindowSurface(request);
     return true;
 }
@@ -91,11 +116,13 @@ bool copyPresentedFrame(const PresentRequest& request) {
 void showPresentedFrame() { showSurfaceRect(lastCopied); }
 
 void showSurfaceRect(const SDL_Rect& rect) {
-    if (x11::hostWindowActive()) {
-        x11::showHostWindowRect(rect);
-        return;
-    }
     if (window && rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+}
+
+std::uint32_t* lendFrameImageHere(int width, int height) {
+    if (x11::hostWindowActive()) return x11::lendHostWindowImage(width, height);
+    if (ownImagesShowWindow()) return x11::lendImage(width, height, windowWidth(), windowHeight());
+    return nullptr;
 }
 
 void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, int x, int y, int width,
@@ -103,20 +130,29 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     const PresentRequest request{pixels, stride, bufferHeight, x, y, width, height, preparation};
     if (!sdl::onWindowThread()) {
         presentFromOtherThread(request);
-        return;
+    } else if (x11::hostWindowActive()) {
+        x11::presentToHostWindowNow(request);
+    } else if (sdl::ownImagesShowWindow()) {
+        x11::presentIntoImagesNow(request, sdl::windowWidth(), sdl::windowHeight());
+    } else {
+        sdl::showSurfaceRect(sdl::copyToWindowSurface(request));
     }
-    sdl::showSurfaceRect(sdl::copyToWindowSurface(request));
 }
 
 // SDL's window surface is a copy of its own: no frame is drawn into it.
-std::uint32_t* lendFrameImage(int, int) { return nullptr; }
+// Our images and a host window's lend theirs.
+std::uint32_t* lendFrameImage(int width, int height) {
+    return sdl::onWindowThread() ? sdl::lendFrameImageHere(width, height) : lendFromOtherThread(width, height);
+}
 
 void repaintWindow() {
     if (x11::hostWindowActive()) {
         x11::repaintHostWindow();
-        return;
+    } else if (sdl::ownImagesShowWindow()) {
+        x11::repaintFromImages();
+    } else if (sdl::window && SDL_GetWindowSurface(sdl::window)) {
+        SDL_UpdateWindowSurface(sdl::window);
     }
-    if (sdl::window && SDL_GetWindowSurface(sdl::window)) SDL_UpdateWindowSurface(sdl::window);
 }
 
 }  // namespace lumivortex::platform::sdl

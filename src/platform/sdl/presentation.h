@@ -1,4 +1,5 @@
-// Copies a bottom-up frame buffer rectangle into the window surface.
+// Presents into the window: our own images (x11/window_images.h) or SDL's
+// window surface, into which a bottom-up frame buffer rectangle is copied.
 #pragma once
 
 #include <SDL.h>
@@ -15,8 +16,8 @@ SDL_Rect copyToWindowSurface(const PresentRequest& request);
 void showSurfaceRect(const SDL_Rect& rect);
 
 // The cross-thread call handlers of a present: the copy, taken at once
-// unless nobody can see the window, then showing it once the caller was
-// released.
+// unless nobody can see the window or our images wait for the server, then
+// showing it once the caller was released.
 bool copyPresentedFrame(const PresentRequest& request);
 void showPresentedFrame();
 

@@ -14,6 +14,7 @@
 #include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
+#include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::sdl {
 
@@ -59,15 +60,24 @@ void fitOuterSize() {
     if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
 }
 
-// Every frame is copied into the window surface; a video driver that gives
-// none would run the animation with nothing on screen, so that is said, in
-// one line, and the program ends instead.
+// Otherwise every frame is copied into the window surface; a video driver
+// that gives none would run the animation with nothing on screen, so that
+// is said, in one line, and the program ends instead.
 bool hasSoftwareSurface(SDL_Window* created) {
     if (SDL_GetWindowSurface(created) != nullptr) return true;
     const char* why = SDL_GetError();
     std::fprintf(stderr, "No display available: SDL's %s video driver gives no window surface to draw into%s%s%s\n",
                  SDL_GetCurrentVideoDriver(), *why != '\0' ? " (" : "", why, *why != '\0' ? ")" : "");
     return false;
+}
+
+// Our own images, where the server and the window's visual allow them
+// (x11/window_images.h), show the window without SDL's surface, which is
+// then never asked for (it would be a second image of the frame's size).
+bool showFromOwnImages() {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return x11::startWindowImages(x11::watchedWindow(), width, height);
 }
 
 // Borderless black windows over every monitor but the primary one (the
@@ -98,7 +108,7 @@ SDL_Window* coverWindowWithId(Uint32 windowId) {
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
-const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, lendFrameImage,
+const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, lendFrameImageHere,
                                 showBox};
 
 void destroyWindow() {
@@ -115,6 +125,7 @@ void destroyWindow() {
     if (!window) return;
     closeCrossThreadCalls();
     killAllTimers();
+    x11::stopImages();
     x11::stopWatchingWindow();
     for (SDL_Window* cover : coverWindows) SDL_DestroyWindow(cover);
     coverWindows.clear();
@@ -151,7 +162,9 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         std::fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    if (!sdl::hasSoftwareSurface(window)) {
+    x11::watchWindow(window);
+    if (!sdl::showFromOwnImages() && !sdl::hasSoftwareSurface(window)) {
+        x11::stopWatchingWindow();
         SDL_DestroyWindow(window);
         window = nullptr;
         return false;
@@ -161,7 +174,6 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
     if (style == WindowStyle::Popup) sdl::createCoverWindows(title, areas);
-    x11::watchWindow(window);
     openCrossThreadCalls(sdl::callHandlers);
     sdl::setWindowIcon(iconResource);
     sdl::applyMaximumSize();

@@ -1,6 +1,7 @@
 // Display watch: the visibility events of the watched window come on the
 // program's own connection (SDL's connection selects none), drained after
-// every wait of the window thread's loop; the DPMS power level is a round
+// every wait of the window thread's loop, together with the completions of
+// the window images' puts (window_images.h); the DPMS power level is a round
 // trip, so it is asked at most every quarter second. Both readings feed
 // framesWanted, which the present handler asks through windowSeen.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
@@ -11,9 +12,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
+#include <poll.h>
+
 #include <chrono>
 
 #include "platform/x11/connection.h"
+#include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::x11 {
 namespace {
@@ -35,11 +39,12 @@ Window xWindowOf(SDL_Window* window) {
     return info.info.x11.window;
 }
 
-void readVisibilityEvents() {
+void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
+        else takeImageEvent(event);
     }
 }
 
@@ -87,8 +92,16 @@ void stopWatchingWindow() {
 
 void readDisplayState() {
     if (!watched) return;
-    readVisibilityEvents();
+    readEvents();
     readPowerLevel();
+}
+
+std::uintptr_t watchedWindow() { return watched; }
+
+void waitForDisplayEvents(int timeoutMs) {
+    if (!watched || XEventsQueued(display, QueuedAlready) > 0) return;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, timeoutMs);
 }
 
 bool windowSeen() { return framesWanted(visibility, powerLevel); }

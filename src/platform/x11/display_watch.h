@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace lumivortex::platform::x11 {
@@ -23,8 +24,16 @@ bool framesWanted(int visibility, std::optional<int> powerLevel);
 void watchWindow(SDL_Window* window);
 void stopWatchingWindow();
 
+// The watched window's X id on our connection; 0: none is watched.
+std::uintptr_t watchedWindow();
+
+// Waits up to `timeoutMs` until our connection brings something (SDL's wait
+// does not see it), unless something is already queued.
+void waitForDisplayEvents(int timeoutMs);
+
 // Reads what the server told since the last call: the visibility events
-// and, at most a few times a second, the power level.
+// (the completions of the window images' puts go to takeImageEvent) and,
+// at most a few times a second, the power level.
 void readDisplayState();
 
 // The last reading: true also while no window is watched.

@@ -1,13 +1,11 @@
 // Drawing into a window that a screen-saver host owns (or the root window).
 // Nothing of the window is changed: no cursor, no input selected, only its
-// exposure and structure events are watched. Frames are copied into an image
-// of the window's size (shared memory when the server offers it) and put
-// into the window; the image follows the window's size.
+// exposure and structure events are watched. Frames are shown from images
+// of the window's size (shared memory when the server offers it), which
+// follow the window's size.
 //
 // Window thread only, except wakeHostWindowLoop.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 
@@ -28,11 +26,13 @@ void handleHostWindowEvents(int timeoutMs);
 // Any thread: ends the current wait of handleHostWindowEvents.
 void wakeHostWindowLoop();
 
-// Presentation: the request's rectangle, clipped, into the image (the caller
-// may then reuse its buffer); then the copied rectangle into the window.
-SDL_Rect copyToHostWindow(const PresentRequest& request);
-void showHostWindowRect(const SDL_Rect& rect);
-// The whole last frame again (exposure).
+// Presentation from the window's images (window_images.h): the present
+// handler (false: its caller waits for the server), a present made on the
+// window thread, an image for the worker to draw a frame into (null when
+// none fits), and the whole last frame again (exposure).
+bool presentToHostWindow(const PresentRequest& request);
+void presentToHostWindowNow(const PresentRequest& request);
+std::uint32_t* lendHostWindowImage(int frameWidth, int frameHeight);
 void repaintHostWindow();
 
 // Stops drawing (the window itself is the host's) and dispatches Destroy.

@@ -23,12 +23,12 @@ unsigned long alphaBits(const Visual* visual, int depth) {
     return depthMask & ~colourMasks;
 }
 
+}  // namespace
+
 bool takesRowsAsIs(const XImage* image, const Visual* visual) {
     return image->bits_per_pixel == 32 && image->byte_order == LSBFirst && visual->red_mask == 0xff0000 &&
            visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
 }
-
-}  // namespace
 
 unsigned long pixelValue(Display* display, const Visual* visual, int depth, unsigned red, unsigned green,
                          unsigned blue) {

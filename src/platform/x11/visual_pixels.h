@@ -14,6 +14,10 @@ namespace lumivortex::platform::x11 {
 unsigned long pixelValue(Display* display, const Visual* visual, int depth, unsigned red, unsigned green,
                          unsigned blue);
 
+// True when the image's pixels are our 0x??RRGGBB as they are (32 bits,
+// least significant byte first, 0xFF0000 / 0xFF00 / 0xFF masks).
+bool takesRowsAsIs(const XImage* image, const Visual* visual);
+
 // Writes `count` opaque pixels of `source` (0x??RRGGBB; the top byte is
 // ignored) into row `row` of `image` from column `column`.
 void putRow(Display* display, XImage* image, const Visual* visual, int row, int column, const std::uint32_t* source, int count);

@@ -1,0 +1,320 @@
+// Window images: the present handler follows the window's size (new images
+// once none is in use), then takePresent (image_pool.h) picks the image:
+// the lent one holding the frame, whose preparation parts are drawn in
+// place, or a free one the whole frame is copied into (the frame buffer is
+// bottom-up, the image top-down; frame_buffer.h), and puts the request's
+// rectangle of it. Shared images are put with a completion event, which the
+// window thread's loop reads on our connection and hands to takeImageEvent.
+// Rows are copied in parts on the host's part runner when it gave one
+// (present_parts.h).
+#include "platform/x11/window_images.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/x11/connection.h"
+#include "platform/x11/image_pool.h"
+#include "platform/x11/visual_pixels.h"
+
+namespace lumivortex::platform::x11 {
+namespace {
+
+struct FrameImage {
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    bool shared = false;
+};
+
+Display* display = nullptr;
+Window target = 0;
+GC gc = nullptr;
+Visual* visual = nullptr;
+int depth = 0;
+bool sharedOnly = false;      // SDL's window: no plain images (SDL's surface does better)
+int completionType = -1;      // the event type of a completion; -1: no shared memory
+std::array<FrameImage, mostImages> images;
+int imageWidth = 0, imageHeight = 0;
+ImagePool pool;
+bool lends = false;           // the worker may draw into the images
+bool waiting = false;         // the last present handled waits for the server
+
+// Shared memory: attached by the server, then marked for removal at once,
+// so no segment outlives the process however it ends. A server that cannot
+// attach it (a remote display) answers with an error, trapped here.
+bool createSharedImage(FrameImage& f, int w, int h) {
+    if (completionType < 0) return false;
+    f.image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &f.shm,
+                              static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (!f.image) return false;
+    const std::size_t bytes = static_cast<std::size_t>(f.image->bytes_per_line) * static_cast<std::size_t>(h);
+    f.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    f.shm.shmaddr = f.shm.shmid < 0 ? reinterpret_cast<char*>(-1) : static_cast<char*>(shmat(f.shm.shmid, nullptr, 0));
+    bool attached = false;
+    if (f.shm.shmaddr != reinterpret_cast<char*>(-1)) {
+        f.image->data = f.shm.shmaddr;
+        f.shm.readOnly = False;
+        attached = trapErrors([&] { XShmAttach(display, &f.shm); });
+    }
+    if (f.shm.shmid >= 0) shmctl(f.shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (f.shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(f.shm.shmaddr);
+        f.image->data = nullptr;
+        XDestroyImage(f.image);
+        f = FrameImage{};
+        return false;
+    }
+    f.shared = true;
+    return true;
+}
+
+bool createPlainImage(FrameImage& f, int w, int h) {
+    f.image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                           static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+    if (!f.image) return false;
+    f.image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(f.image->bytes_per_line),
+                                                   static_cast<std::size_t>(h)));
+    if (!f.image->data) {
+        XDestroyImage(f.image);
+        f.image = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// A lent image's memory stays mapped: the worker may still be drawing into
+// it (the window goes away only as the program ends).
+void destroyImage(FrameImage& f, bool lent) {
+    if (!f.image) return;
+    if (f.shared) {
+        XShmDetach(display, &f.shm);
+        f.image->data = nullptr;
+        XDestroyImage(f.image);
+        if (!lent) shmdt(f.shm.shmaddr);
+    } else {
+        if (lent) f.image->data = nullptr;
+        XDestroyImage(f.image);  // frees the calloc'd pixels too
+    }
+    f = FrameImage{};
+}
+
+void destroyImages() {
+    for (int i = 0; i < pool.count(); ++i) destroyImage(images[i], pool.lent(i));
+    pool.clear();
+    imageWidth = imageHeight = 0;
+}
+
+// Frames are drawn straight into shared images whose rows are our pixels
+// as they are, without gaps and without alpha bits to set.
+bool imagesTakeFrames() {
+    for (int i = 0; i < pool.count(); ++i) {
+        const XImage* image = images[i].image;
+        if (!images[i].shared || !takesRowsAsIs(image, visual) || image->depth != 24 ||
+            image->bytes_per_line != image->width * 4)
+            return false;
+    }
+    return pool.count() > 0;
+}
+
+// New images (black) of the given size; none when any cannot be made.
+bool makeImages(int w, int h) {
+    destroyImages();
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const int count = imageCountFor(w, h);
+    std::array<const void*, mostImages> pixels{};
+    for (int i = 0; i < count; ++i) {
+        if (!createSharedImage(images[i], w, h) && (sharedOnly || !createPlainImage(images[i], w, h))) {
+            for (int made = 0; made < i; ++made) destroyImage(images[made], false);
+            return false;
+        }
+        pixels[i] = images[i].image->data;
+    }
+    pool.reset(count, pixels);
+    imageWidth = w;
+    imageHeight = h;
+    lends = imagesTakeFrames();
+    return true;
+}
+
+// The images follow the window's size once none is in use; until then
+// frames are clipped to the old ones.
+void followWindowSize(int w, int h) {
+    if ((w == imageWidth && h == imageHeight) || !pool.idle()) return;
+    if (!makeImages(w, h) && !sharedOnly) endQuietly();  // a host's window we cannot draw into
+}
+
+bool start(Window window, Visual* windowVisual, int windowDepth, int width, int height, bool sharedImagesOnly) {
+    stopImages();
+    display = connection();
+    if (!display) return false;
+    target = window;
+    visual = windowVisual;
+    depth = windowDepth;
+    sharedOnly = sharedImagesOnly;
+    completionType = XShmQueryExtension(display) ? XShmGetEventBase(display) + ShmCompletion : -1;
+    if (!makeImages(width, height)) return false;
+    gc = XCreateGC(display, target, 0, nullptr);
+    return true;
+}
+
+// The present being copied (one at a time), for copyRows: putRow only
+// writes the image's memory, so parts may run on any thread.
+struct ImageCopy {
+    const PresentRequest* request;
+    XImage* image;
+    int width;
+};
+ImageCopy current{};
+
+void copyRows(int first, int end) {
+    const PresentRequest& request = *current.request;
+    forRowsBottomUp(first, end, [&](int row) {
+        const std::uint32_t* source =
+            request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride;
+        putRow(display, current.image, visual, row, 0, source, current.width);
+    });
+}
+
+// A frame drawn into the image itself: only its parts are to be drawn.
+void copyNothing(int, int) {}
+
+// The whole frame is copied, not only the request's rectangle: an exposure
+// puts the whole image again.
+void fillImage(int image, const PresentRequest& request, bool lent) {
+    current = {&request, images[image].image, std::min(request.stride, imageWidth)};
+    copyRowsInParts(0, std::min(request.bufferHeight, imageHeight), lent ? copyNothing : copyRows, request.preparation);
+}
+
+bool putRect(int image, int x, int y, int w, int h) {
+    const FrameImage& f = images[image];
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + w, imageWidth), bottom = std::min(y + h, imageHeight);
+    if (right <= left || bottom <= top) return false;
+    const auto width = static_cast<unsigned>(right - left), height = static_cast<unsigned>(bottom - top);
+    if (f.shared) {
+        XShmPutImage(display, target, gc, f.image, left, top, left, top, width, height, True);
+    } else {
+        XPutImage(display, target, gc, f.image, left, top, left, top, width, height);
+    }
+    XFlush(display);
+    return f.shared;
+}
+
+bool putRequest(int image, const PresentRequest& request) {
+    return putRect(image, request.x, request.y, request.width, request.height);
+}
+
+const ImageWork imageWork{fillImage, putRequest};
+
+}  // namespace
+
+bool showsFromOwnImages(const OwnImageConditions& c) {
+    // Frames are drawn into the images as they are: 24-bit TrueColor pixels
+    // of 32 bits, whose top byte the server ignores (a 32-bit visual would
+    // take it as alpha). SDL gives its window a DirectColor visual where the
+    // server has one (for gamma ramps), with a colormap of identity ramps:
+    // its pixels mean what TrueColor's do.
+    const bool trueColours = c.visualClass == TrueColor || c.visualClass == DirectColor;
+    return c.x11Window && c.sharedMemory && c.depth == 24 && trueColours && c.redMask == 0xff0000 &&
+           c.greenMask == 0xff00 && c.blueMask == 0xff && c.bitsPerPixel == 32 && c.attached;
+}
+
+namespace {
+
+int bitsPerPixelOf(Display* ours, int imageDepth) {
+    int count = 0, bits = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(ours, &count);
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == imageDepth) bits = formats[i].bits_per_pixel;
+    if (formats) XFree(formats);
+    return bits;
+}
+
+}  // namespace
+
+bool startWindowImages(Window window, int width, int height) {
+    OwnImageConditions conditions;
+    XWindowAttributes attributes;
+    conditions.x11Window = window != 0 && queryWindow(window, attributes);
+    if (!conditions.x11Window) return false;
+    Display* ours = connection();
+    conditions.sharedMemory = XShmQueryExtension(ours);
+    conditions.depth = attributes.depth;
+    conditions.visualClass = attributes.visual->c_class;
+    conditions.redMask = attributes.visual->red_mask;
+    conditions.greenMask = attributes.visual->green_mask;
+    conditions.blueMask = attributes.visual->blue_mask;
+    conditions.bitsPerPixel = bitsPerPixelOf(ours, attributes.depth);
+    // Making the images is the attach test, tried only when the rest holds.
+    OwnImageConditions rest = conditions;
+    rest.attached = true;
+    conditions.attached =
+        showsFromOwnImages(rest) && start(window, attributes.visual, attributes.depth, width, height, true);
+    if (showsFromOwnImages(conditions) && lends) return true;
+    stopImages();
+    return false;
+}
+
+bool startHostImages(Window window, Visual* windowVisual, int windowDepth, int width, int height) {
+    return start(window, windowVisual, windowDepth, width, height, false);
+}
+
+void stopImages() {
+    if (!display) return;
+    destroyImages();
+    if (gc) XFreeGC(display, gc);
+    gc = nullptr;
+    target = 0;
+    waiting = false;
+    XFlush(display);
+    display = nullptr;
+}
+
+bool imagesActive() { return display != nullptr && target != 0; }
+
+bool presentIntoImages(const PresentRequest& request, int windowWidth, int windowHeight) {
+    if (!imagesActive() || request.pixels == nullptr) return true;
+    if (pool.heldPresent() != &request) followWindowSize(windowWidth, windowHeight);
+    if (pool.count() == 0) return true;  // no image could be made: the frame is dropped
+    waiting = !takePresent(pool, request, imageWork);
+    return !waiting;
+}
+
+void presentIntoImagesNow(const PresentRequest& request, int windowWidth, int windowHeight) {
+    presentIntoImages(request, windowWidth, windowHeight);
+    pool.letGo();
+    waiting = false;
+}
+
+std::uint32_t* lendImage(int width, int height, int windowWidth, int windowHeight) {
+    if (!imagesActive()) return nullptr;
+    followWindowSize(windowWidth, windowHeight);
+    if (!lends || width != imageWidth || height != imageHeight) return nullptr;
+    const int image = pool.freeImage();
+    if (image < 0) return nullptr;
+    pool.lend(image);
+    return reinterpret_cast<std::uint32_t*>(images[image].image->data);
+}
+
+void repaintFromImages() {
+    const int image = pool.lastShown();
+    if (!imagesActive() || image < 0 || pool.lent(image)) return;
+    pool.put(image, putRect(image, 0, 0, imageWidth, imageHeight));
+}
+
+bool takeImageEvent(const XEvent& event) {
+    if (completionType < 0 || event.type != completionType) return false;
+    const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
+    for (int i = 0; i < pool.count(); ++i)
+        if (images[i].shared && images[i].shm.shmseg == completion.shmseg) pool.completed(i);
+    return true;
+}
+
+bool waitingForServer() { return imagesActive() && waiting && pool.serverReading(); }
+
+}  // namespace lumivortex::platform::x11
