@@ -1,5 +1,9 @@
 // window_helper: the Windows end-to-end tests' helper, run under Wine.
 //   close                 sends WM_CLOSE to the running screen saver's window
+//   minimise, restore     minimises or restores the screen saver's window and
+//                         waits until Windows reports it so
+//   monitors              prints the monitors Windows reports, one
+//                         "left top right bottom" line each
 //   preview PROGRAM       makes a 152 x 112 parent window, starts
 //                         "PROGRAM /p HWND", waits for the preview child to
 //                         appear, destroys the parent and expects the
@@ -66,11 +70,37 @@ HWND makeParent() {
 
 HWND previewChild(HWND parent) { return FindWindowExW(parent, nullptr, hostClass, nullptr); }
 
-int closeScreenSaver() {
+HWND screenSaverWindow() {
     HWND window = nullptr;
-    if (!pumpUntil([&] { return (window = FindWindowW(hostClass, hostClass)) != nullptr; }))
-        return failure("no screen-saver window to close");
+    pumpUntil([&] { return (window = FindWindowW(hostClass, hostClass)) != nullptr; });
+    return window;
+}
+
+int closeScreenSaver() {
+    HWND window = screenSaverWindow();
+    if (!window) return failure("no screen-saver window to close");
     PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+// Asynchronous: the screen saver's window thread carries it out.
+int showScreenSaver(int command, bool minimised) {
+    HWND window = screenSaverWindow();
+    if (!window) return failure("no screen-saver window");
+    ShowWindowAsync(window, command);
+    if (!pumpUntil([&] { return (IsIconic(window) != FALSE) == minimised; }))
+        return failure(minimised ? "the window was not minimised" : "the window was not restored");
+    return 0;
+}
+
+BOOL CALLBACK printMonitor(HMONITOR, HDC, LPRECT rect, LPARAM) {
+    std::printf("%ld %ld %ld %ld\n", rect->left, rect->top, rect->right, rect->bottom);
+    return TRUE;
+}
+
+int printMonitors() {
+    if (!EnumDisplayMonitors(nullptr, nullptr, printMonitor, 0)) return failure("cannot list the monitors");
+    std::fflush(stdout);
     return 0;
 }
 
@@ -204,8 +234,13 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
     lumivortex::initialiseProgram();
     if (command == L"close") return closeScreenSaver();
+    if (command == L"minimise") return showScreenSaver(SW_MINIMIZE, true);
+    if (command == L"restore") return showScreenSaver(SW_RESTORE, false);
+    if (command == L"monitors") return printMonitors();
     if (command == L"preview" && argc == 3) return previewInAnotherProcess(argv[2]);
     if (command == L"settings" && argc == 3) return settingsOwnedByTheirWindow(argv[2]);
     if (command == L"preview-in-process") return previewInThisProcess();
-    return failure("usage: window_helper close | preview PROGRAM | settings PROGRAM | preview-in-process");
+    return failure(
+        "usage: window_helper close | minimise | restore | monitors | preview PROGRAM | settings PROGRAM | "
+        "preview-in-process");
 }

@@ -1,7 +1,9 @@
 // State the Win32 backend's modules share. The host window belongs to the
 // window (main) thread; other threads reach it only through calls sent to
 // its procedure (SendMessageW), which Windows runs on the window thread
-// and which return 0 at once when the window is gone.
+// and which return 0 at once when the window is gone. The one exception is
+// a backing store released while the worker draws into it (see
+// presentation.cpp), which either side may free, under a lock.
 #pragma once
 
 #include <windows.h>
@@ -21,22 +23,43 @@ extern HDC paintContext;              // inside a Paint: the context BeginPaint 
 
 // A call another thread makes on the window thread.
 struct CrossThreadCall {
-    enum class Kind { Dispatch, Present, SetTimer, KillTimer } kind;
+    enum class Kind { Dispatch, Present, LendImage, SetTimer, KillTimer } kind;
     const Message* message = nullptr;          // Dispatch
     const PresentRequest* present = nullptr;   // Present
     unsigned timerId = 0, periodMs = 0;        // SetTimer, KillTimer
+    int width = 0, height = 0;                 // LendImage
 };
-// Sends the call to the window thread and waits for it; 0 when no window exists.
-long callOnWindowThread(const CrossThreadCall& call);
+// Sends the call to the window thread and waits for it; 0 when no window
+// exists. The result is the call's: a lent image's address, a present's
+// presentRefused.
+LRESULT callOnWindowThread(const CrossThreadCall& call);
 bool onWindowThread();
 
 // Calls the host's procedure, if one is registered.
 long dispatch(Message& message);
 
-// Presentation (presentation.cpp): the window's copy of the last frame.
+// Presentation (presentation.cpp): the window's copy of the last frame,
+// which a frame that sets every pixel is drawn into directly.
 void createBackingStore(int width, int height);
 void releaseBackingStore();
-void present(const PresentRequest& request, bool releaseCaller);
+// Window thread. The result of a present nobody could see: nothing was
+// drawn or shown, and its caller is to wait and offer it again.
+inline constexpr LRESULT presentRefused = 2;
+LRESULT present(const PresentRequest& request, bool releaseCaller);
+std::uint32_t* lendBackingStore(int width, int height);
+
+// Visibility (visibility.cpp). Window thread: the display power watch of
+// the host window, its notifications, and whether a frame can be seen now.
+void watchDisplayPower(HWND window);
+void stopWatchingDisplayPower();
+void noteDisplayPower(WPARAM event, LPARAM data);
+bool windowCanBeSeen(HWND window);
+// Any thread: ends the wait of a refused present early (the window may be
+// seen again, or is going).
+void wakePresenter();
+// The presenting thread, after a refused present: waits until the window
+// thread wants to look again.
+void waitToBeSeenAgain();
 
 // "Window handle as the command line writes it" -> HWND: handles are 32-bit
 // values, sign-extended on 64-bit Windows.

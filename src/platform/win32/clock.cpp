@@ -21,7 +21,4 @@ std::uint32_t tickCountMs() { return GetTickCount(); }
 
 void sleepMs(unsigned milliseconds) { Sleep(milliseconds); }
 
-// A present is a blit into the DIB section: it never waits for the display.
-std::uint64_t takePresentWaitTicks() { return 0; }
-
 }  // namespace lumivortex::platform

@@ -1,12 +1,19 @@
 // Presentation: the window keeps its own copy of the last frame in a
 // top-down DIB section of the window's size, from which a Paint is
-// repainted. A present copies the rectangle into that copy (frame memory
-// row bufferHeight - 1 - r is picture row r: the frame is bottom-up), in
-// parts on the host's part runner when it gave one (present_parts.h),
-// releases the presenting thread, then shows the rectangle with BitBlt.
-// Preview painting draws on the context of the Paint in progress.
+// repainted. A frame that sets every pixel is drawn straight into that DIB:
+// lendFrameImage lends it to the worker, and presenting it copies nothing.
+// Any other present copies its rectangle into the DIB (frame memory row
+// bufferHeight - 1 - r is picture row r: the frame is bottom-up), in parts
+// on the host's part runner when it gave one (present_parts.h), and releases
+// the presenting thread. Either way the rectangle is then shown with BitBlt.
+// A present nobody could see is refused before anything is drawn or copied
+// (visibility.cpp). A DIB released while it is lent (the window going while
+// the worker draws into it) is kept until that frame's present, on whichever
+// thread that ends. Preview painting draws on the context of the Paint in
+// progress.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/present_parts.h"
 #include "platform/win32/backend_state.h"
@@ -14,17 +21,45 @@
 namespace lumivortex::platform::win32 {
 namespace {
 
-HDC backingContext = nullptr;
-HBITMAP backingBitmap = nullptr;
-HGDIOBJ previousBitmap = nullptr;
-std::uint32_t* backingPixels = nullptr;
-int backingWidth = 0, backingHeight = 0;
+struct BackingStore {
+    HDC context = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
 
+BackingStore store;      // the window's (window thread)
+bool storeLent = false;  // the worker draws a frame into store.pixels
+
+// A store released while it was lent; freed by its frame's present.
+std::mutex orphanLock;
+BackingStore orphan;
+
+void freeStore(BackingStore& s) {
+    if (s.context && s.previousBitmap) SelectObject(s.context, s.previousBitmap);
+    if (s.bitmap) DeleteObject(s.bitmap);
+    if (s.context) DeleteDC(s.context);
+    s = BackingStore{};
+}
+
+// True when `pixels` were an orphaned store's, now freed: the frame drawn
+// into them has nowhere to go.
+bool releaseOrphan(const std::uint32_t* pixels) {
+    const std::lock_guard<std::mutex> guard(orphanLock);
+    if (!pixels || orphan.pixels != pixels) return false;
+    freeStore(orphan);
+    return true;
+}
+
+// GdiFlush: the worker may draw into the DIB as soon as the window thread
+// has moved on, and nothing of this copy may still be queued by then.
 void showRect(int x, int y, int width, int height) {
     HWND window = hostWindow.load();
-    if (!window || !backingContext) return;
+    if (!window || !store.context) return;
     HDC context = GetDC(window);
-    BitBlt(context, x, y, width, height, backingContext, x, y, SRCCOPY);
+    BitBlt(context, x, y, width, height, store.context, x, y, SRCCOPY);
+    GdiFlush();
     ReleaseDC(window, context);
 }
 
@@ -41,10 +76,13 @@ void copyRows(int first, int end) {
         const std::uint32_t* source = request.pixels +
                                       static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
                                       current.left;
-        std::memcpy(backingPixels + static_cast<std::ptrdiff_t>(row) * backingWidth + current.left, source,
+        std::memcpy(store.pixels + static_cast<std::ptrdiff_t>(row) * store.width + current.left, source,
                     static_cast<std::size_t>(current.width) * 4);
     });
 }
+
+// A frame drawn into the store itself: only its parts are to be drawn.
+void copyNothing(int, int) {}
 
 }  // namespace
 
@@ -58,44 +96,59 @@ void createBackingStore(int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
-    backingContext = CreateCompatibleDC(nullptr);
-    backingBitmap = backingContext ? CreateDIBSection(backingContext, &info, DIB_RGB_COLORS, &pixels, nullptr, 0)
-                                   : nullptr;
-    if (!backingBitmap) {
+    store.context = CreateCompatibleDC(nullptr);
+    store.bitmap = store.context ? CreateDIBSection(store.context, &info, DIB_RGB_COLORS, &pixels, nullptr, 0)
+                                 : nullptr;
+    if (!store.bitmap) {
         releaseBackingStore();
         return;
     }
-    previousBitmap = SelectObject(backingContext, backingBitmap);
-    backingPixels = static_cast<std::uint32_t*>(pixels);
-    backingWidth = width;
-    backingHeight = height;
-    std::memset(backingPixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    store.previousBitmap = SelectObject(store.context, store.bitmap);
+    store.pixels = static_cast<std::uint32_t*>(pixels);
+    store.width = width;
+    store.height = height;
+    std::memset(store.pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 }
 
+// The worker holds one lent image at a time, so an older orphan's frame has
+// ended (presented nowhere) by the time another store is lent.
 void releaseBackingStore() {
-    if (backingContext && previousBitmap) SelectObject(backingContext, previousBitmap);
-    if (backingBitmap) DeleteObject(backingBitmap);
-    if (backingContext) DeleteDC(backingContext);
-    backingContext = nullptr;
-    backingBitmap = nullptr;
-    previousBitmap = nullptr;
-    backingPixels = nullptr;
-    backingWidth = backingHeight = 0;
+    if (storeLent) {
+        const std::lock_guard<std::mutex> guard(orphanLock);
+        freeStore(orphan);
+        orphan = store;
+        store = BackingStore{};
+    } else {
+        freeStore(store);
+    }
+    storeLent = false;
 }
 
-void present(const PresentRequest& request, bool releaseCaller) {
+std::uint32_t* lendBackingStore(int width, int height) {
+    if (!store.pixels || storeLent || store.width != width || store.height != height) return nullptr;
+    storeLent = true;
+    return store.pixels;
+}
+
+LRESULT present(const PresentRequest& request, bool releaseCaller) {
+    if (releaseOrphan(request.pixels)) return 0;
+    HWND window = hostWindow.load();
+    if (window && !windowCanBeSeen(window)) return presentRefused;
+    const bool drawnInPlace = request.pixels && request.pixels == store.pixels;
+    if (drawnInPlace) storeLent = false;
     const int left = std::max(request.x, 0);
     const int top = std::max(request.y, 0);
-    const int right = std::min({request.x + request.width, request.stride, backingWidth});
-    const int bottom = std::min({request.y + request.height, request.bufferHeight, backingHeight});
-    const bool copied = request.pixels && backingPixels && right > left && bottom > top;
-    if (copied) {
+    const int right = std::min({request.x + request.width, request.stride, store.width});
+    const int bottom = std::min({request.y + request.height, request.bufferHeight, store.height});
+    const bool shown = request.pixels && store.pixels && right > left && bottom > top;
+    if (shown && (!drawnInPlace || request.preparation)) {
         current = {&request, left, right - left};
-        copyRowsInParts(top, bottom, copyRows, request.preparation);
+        copyRowsInParts(top, bottom, drawnInPlace ? copyNothing : copyRows, request.preparation);
     }
     // The caller may reuse its buffer as soon as the copy is done.
     if (releaseCaller) ReplyMessage(0);
-    if (copied) showRect(left, top, right - left, bottom - top);
+    if (shown) showRect(left, top, right - left, bottom - top);
+    return 0;
 }
 
 }  // namespace lumivortex::platform::win32
@@ -108,24 +161,34 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     if (!win32::onWindowThread()) {
         win32::CrossThreadCall call{win32::CrossThreadCall::Kind::Present};
         call.present = &request;
-        win32::callOnWindowThread(call);
+        while (win32::callOnWindowThread(call) == win32::presentRefused) win32::waitToBeSeenAgain();
+        // The window went while the frame was drawn into its store.
+        win32::releaseOrphan(pixels);
         return;
     }
+    // The window thread cannot wait for itself: a frame nobody sees is dropped.
     if (win32::hostWindow.load()) win32::present(request, false);
 }
 
 void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
-// The window is painted from a backing bitmap of its own: frames are copied.
-std::uint32_t* lendFrameImage(int, int) { return nullptr; }
+std::uint32_t* lendFrameImage(int width, int height) {
+    if (win32::onWindowThread()) return win32::hostWindow.load() ? win32::lendBackingStore(width, height) : nullptr;
+    win32::CrossThreadCall call{win32::CrossThreadCall::Kind::LendImage};
+    call.width = width;
+    call.height = height;
+    return reinterpret_cast<std::uint32_t*>(win32::callOnWindowThread(call));
+}
 
+// While the store is lent this may show a frame that is partly drawn, as a
+// paint during a copy could before.
 void repaintWindow() {
     using namespace win32;
     if (!paintContext) {
         if (HWND window = hostWindow.load()) InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    if (backingContext) BitBlt(paintContext, 0, 0, backingWidth, backingHeight, backingContext, 0, 0, SRCCOPY);
+    if (store.context) BitBlt(paintContext, 0, 0, store.width, store.height, store.context, 0, 0, SRCCOPY);
 }
 
 void fillBlack(int left, int top, int right, int bottom) {

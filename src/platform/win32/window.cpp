@@ -1,8 +1,10 @@
 // The host window: one window class per style, a procedure that turns the
 // Windows messages the host handles into `Message`s, and the cross-thread
-// calls other threads send to it. For the full-screen popup, black windows
-// cover every other monitor, so no desktop content stays visible; their
-// keys and close requests go to the host window.
+// calls other threads send to it. What may make the window seen again (a
+// restore, a repaint, the display's power coming back) ends the wait of a
+// refused present early. For the full-screen popup, black windows cover
+// every other monitor, so no desktop content stays visible; their keys and
+// close requests go to the host window.
 #include <atomic>
 
 #include "platform/win32/backend_state.h"
@@ -33,7 +35,8 @@ LRESULT runCall(const CrossThreadCall& call) {
         Message copy = *call.message;
         return dispatch(copy);
     }
-    case CrossThreadCall::Kind::Present: present(*call.present, true); return 0;
+    case CrossThreadCall::Kind::Present: return present(*call.present, true);
+    case CrossThreadCall::Kind::LendImage: return reinterpret_cast<LRESULT>(lendBackingStore(call.width, call.height));
     case CrossThreadCall::Kind::SetTimer: platform::setTimer(call.timerId, call.periodMs); return 0;
     case CrossThreadCall::Kind::KillTimer: platform::killTimer(call.timerId); return 0;
     }
@@ -41,6 +44,7 @@ LRESULT runCall(const CrossThreadCall& call) {
 }
 
 LRESULT paint(HWND window) {
+    wakePresenter();  // uncovered, perhaps
     PAINTSTRUCT ps;
     paintContext = BeginPaint(window, &ps);
     deliver(MessageType::Paint);
@@ -63,10 +67,17 @@ LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     switch (message) {
     case crossThreadCallMessage: return runCall(*reinterpret_cast<const CrossThreadCall*>(wParam));
     case WM_DESTROY:
-        hostWindow = nullptr;  // from now on other threads' calls return at once
+        // The store first: a present that finds no window frees the store it
+        // was drawn into, so the store must be orphaned by then.
         releaseBackingStore();
+        hostWindow = nullptr;  // from now on other threads' calls return at once
+        stopWatchingDisplayPower();
         deliver(MessageType::Destroy);
         return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) wakePresenter();
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_POWERBROADCAST: noteDisplayPower(wParam, lParam); return TRUE;
     case WM_PAINT: return paint(window);
     case WM_CLOSE: deliver(MessageType::Close); return 0;
     case WM_ERASEBKGND: return deliver(MessageType::EraseBackground);
@@ -118,14 +129,25 @@ bool registerClass(const std::wstring& name, WindowStyle style, const std::strin
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+bool inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A monitor that shows only what the host window covers (the primary one,
+// or a mirror of it, which Wine reports as a second monitor at the same
+// place) needs no cover: being owned by the host window, a cover stays
+// above it and would hide the animation there.
 BOOL CALLBACK coverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM owner) {
+    HWND host = reinterpret_cast<HWND>(owner);
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
+    RECT hostRect{};
+    if (!GetMonitorInfoW(monitor, &info) || !GetWindowRect(host, &hostRect)) return TRUE;
     const RECT& r = info.rcMonitor;
+    if (inside(r, hostRect)) return TRUE;
     CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, coverClassName, L"", WS_POPUP | WS_VISIBLE, r.left, r.top,
-                    r.right - r.left, r.bottom - r.top, reinterpret_cast<HWND>(owner), nullptr, programInstance(),
-                    nullptr);
+                    r.right - r.left, r.bottom - r.top, host, nullptr, programInstance(), nullptr);
     return TRUE;
 }
 
@@ -148,11 +170,10 @@ long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
 bool onWindowThread() { return windowThreadId.load() == GetCurrentThreadId(); }
 
-long callOnWindowThread(const CrossThreadCall& call) {
+LRESULT callOnWindowThread(const CrossThreadCall& call) {
     HWND window = hostWindow.load();
     if (!window) return 0;
-    return static_cast<long>(
-        SendMessageW(window, crossThreadCallMessage, reinterpret_cast<WPARAM>(&call), 0));
+    return SendMessageW(window, crossThreadCallMessage, reinterpret_cast<WPARAM>(&call), 0);
 }
 
 }  // namespace lumivortex::platform::win32
@@ -191,6 +212,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         return false;
     }
     hostWindow = window;
+    if (style != WindowStyle::PreviewChild) watchDisplayPower(window);
     if (style == WindowStyle::Popup) coverOtherMonitors(window);
     return true;
 }
@@ -214,7 +236,7 @@ long defaultWindowProc(Message& message) {
 
 long sendMessage(const Message& message) {
     if (!win32::onWindowThread()) {
-        return win32::callOnWindowThread({win32::CrossThreadCall::Kind::Dispatch, &message});
+        return static_cast<long>(win32::callOnWindowThread({win32::CrossThreadCall::Kind::Dispatch, &message}));
     }
     if (!win32::hostWindow.load()) return 0;
     Message copy = message;
