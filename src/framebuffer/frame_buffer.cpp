@@ -91,10 +91,12 @@ void zeroBlock(std::uint32_t* block, std::size_t bytes) {
 }
 
 // Fills the whole buffer; a black fill of the block's own pixels gives its
-// pages back (see the top of the file). Only for the rare fills: a frame
-// cleared this way every frame would pay for the pages again each time.
+// pages back (see the top of the file): they read as 0, which is opaque
+// black, as the top byte is no part of the picture. Only for the rare
+// fills: a frame cleared this way every frame would pay for the pages
+// again each time.
 void fillWholeFrame(std::uint32_t colour) {
-    if (framePixels == frameBufferBlock && colour == 0) {
+    if (framePixels == frameBufferBlock && (colour & 0x00FFFFFFu) == 0) {
         zeroBlock(frameBufferBlock, framePixelCount() * sizeof(std::uint32_t));
         return;
     }
