@@ -119,18 +119,24 @@ void upscaleHalfResolution() {
     const int halfHeight = frameHeight;
     restoreFullResolution();
     if (framePixels == nullptr) return;  // no full buffer to expand into
+    // The expansion sets every pixel, so it may go straight into an image the
+    // window lends (top-down), leaving the full buffer untouched.
+    beginFrameImage();
 
-    // Memory rows bottom-up in both buffers: full row y shows half row y / 2
-    // (the last half row again for an odd last full row). The second row of
-    // each pair is a copy of the first.
+    // Rows counted bottom-up in both pictures: full row y shows half row
+    // y / 2 (the last half row again for an odd last full row). The second
+    // row of each pair is a copy of the first.
+    const std::uint32_t* previous = nullptr;
     for (int y = 0; y < frameHeight; ++y) {
-        std::uint32_t* full = framePixels + static_cast<std::size_t>(y) * frameWidth;
+        const int memoryRow = memoryTopDown ? frameHeight - 1 - y : y;
+        std::uint32_t* full = framePixels + static_cast<std::size_t>(memoryRow) * frameWidth;
         const int source = std::min(y / 2, halfHeight - 1);
         if (y > 0 && std::min((y - 1) / 2, halfHeight - 1) == source) {
-            std::memcpy(full, full - frameWidth, static_cast<std::size_t>(frameWidth) * sizeof *full);
+            std::memcpy(full, previous, static_cast<std::size_t>(frameWidth) * sizeof *full);
         } else {
             expandRow(half + static_cast<std::size_t>(source) * halfWidth, halfWidth, full, frameWidth);
         }
+        previous = full;
     }
 }
 

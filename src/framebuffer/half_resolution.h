@@ -25,7 +25,8 @@ extern std::uint32_t* halfBuffer;  // the half-size pixels, null until the first
 void updateHalfResolution();
 // After the particles: back to the full state, and every full-buffer pixel
 // (margins included) is rewritten from the half picture, each half pixel
-// becoming a 2 x 2 block. With an odd width or height the last full column
+// becoming a 2 x 2 block; into an image the window lends when it lends one
+// (the frame's endFrameImage then turns back to the buffer). With an odd width or height the last full column
 // or row repeats the last half column or row.
 void upscaleHalfResolution();
 // Puts the saved full state back when the half state is installed.

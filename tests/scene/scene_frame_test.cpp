@@ -7,11 +7,14 @@
 // the window lends its images to draw them in (each image then holds the
 // frame before last when a frame starts), and when the automatic thread
 // count changes on the way (frames made heavy, then light again, by a
-// present that takes time).
+// present that takes time). At half resolution (switched on at the first
+// frame) the expanded frames are the same in the frame buffer and in lent
+// images, which are top-down where the buffer is bottom-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -36,13 +39,24 @@ std::uint64_t surfaceChecksum(const headless::FrameView& view) {
     return hash;
 }
 
-enum class Drawing { IntoOwnBuffer, IntoLentImages, ThreadsChanging };
+struct FrameCase {
+    const char* name;
+    bool lendsImages;
+    bool threadsChanging;
+    bool halfResolution;
+    std::uint64_t checksum;
+};
 
-class SceneFrameTest : public SceneTest, public ::testing::WithParamInterface<Drawing> {};
+constexpr std::uint64_t fullResolutionFrame = 0x563d5d9ae74dbdeeull;
+constexpr std::uint64_t halfResolutionFrame = 0x84f139a0bbf1d165ull;
+
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+
+class SceneFrameTest : public SceneTest, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
-    const Drawing drawing = GetParam();
-    headless::setLendsFrameImages(drawing == Drawing::IntoLentImages);
+    const FrameCase c = GetParam();
+    headless::setLendsFrameImages(c.lendsImages);
     renderThreads = 0;
     constexpr int pinnedFrame = 300;
     // Frames 1 to 150 take 70 % of their period (still far above the half-
@@ -57,8 +71,9 @@ TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
         // first frame presents twice (the cleared buffer, then the picture).
         if (view.index == 0) return;
         ++framesSeen;
+        if (c.halfResolution) halfResRequested = 1;
         mostThreads = std::max(mostThreads, renderThreadCount());
-        if (drawing == Drawing::ThreadsChanging && framesSeen <= heavyFrames) headless::advanceClock(heavyWorkTicks);
+        if (c.threadsChanging && framesSeen <= heavyFrames) headless::advanceClock(heavyWorkTicks);
         if (framesSeen != pinnedFrame) return;
         ASSERT_EQ(view.width, sceneTestWidth);
         ASSERT_EQ(view.height, sceneTestHeight);
@@ -73,25 +88,25 @@ TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
     EXPECT_EQ(hostMain(1, argv), 0);
     EXPECT_EQ(framesSeen, pinnedFrame);
     EXPECT_TRUE(headless::messageBoxes().empty());
-    EXPECT_EQ(halfResRequested, 0);
-    EXPECT_EQ(checksum, 0x563d5d9ae74dbdeeull) << std::hex << checksum;
-    if (drawing == Drawing::IntoLentImages) {
+    EXPECT_EQ(halfResRequested, c.halfResolution ? 1 : 0);
+    EXPECT_EQ(checksum, c.checksum) << std::hex << checksum;
+    if (c.lendsImages) {
         EXPECT_GE(headless::lentImagePresentCount(), std::size_t{pinnedFrame});
     }
-    if (drawing == Drawing::ThreadsChanging && std::thread::hardware_concurrency() > 1) {
+    if (c.threadsChanging && std::thread::hardware_concurrency() > 1) {
         EXPECT_GT(mostThreads, 1);
         EXPECT_EQ(renderThreadCount(), 1);
     }
 }
 
-std::string drawingName(const ::testing::TestParamInfo<Drawing>& param) {
-    constexpr const char* names[] = {"IntoOwnBuffer", "IntoLentImages", "ThreadsChanging"};
-    return names[static_cast<int>(param.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Drawing, SceneFrameTest,
-                         ::testing::Values(Drawing::IntoOwnBuffer, Drawing::IntoLentImages, Drawing::ThreadsChanging),
-                         drawingName);
+INSTANTIATE_TEST_SUITE_P(
+    Drawing, SceneFrameTest,
+    ::testing::Values(FrameCase{"IntoOwnBuffer", false, false, false, fullResolutionFrame},
+                      FrameCase{"IntoLentImages", true, false, false, fullResolutionFrame},
+                      FrameCase{"ThreadsChanging", false, true, false, fullResolutionFrame},
+                      FrameCase{"HalfResolution", false, false, true, halfResolutionFrame},
+                      FrameCase{"HalfResolutionIntoLentImages", true, false, true, halfResolutionFrame}),
+    [](const ::testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace lumivortex::testing
