@@ -5,8 +5,6 @@
 // process ends with fatalExitCode.
 #include "host/fatal_error.h"
 
-#include <cstdlib>
-
 #include "host/host_config.h"
 #include "host/message_box.h"
 #include "host/worker.h"
@@ -20,7 +18,7 @@ void fatalError(const std::string& text) {
     // A close request already ended the run: no box for a window that is gone.
     workerCheckpoint();
     showMessageBox(platform::BoxOwner::HostWindow, text, "Process Runtime Error", platform::BoxIcon::Error);
-    if (!onWorkerThread() || hostWindowMode) std::_Exit(fatalExitCode);
+    if (!onWorkerThread() || hostWindowMode) platform::endProcessNow(fatalExitCode);
     workerStopped = 1;
     workerFinished = 1;
     platform::sendMessage(platform::Message{platform::MessageType::Close});

@@ -1,16 +1,17 @@
-// The handler only calls _Exit, which is safe in a signal handler: nothing
-// the program holds needs saving (it writes no file), and the window system
-// releases its windows with the connection.
+// The handler only ends the process at once (endProcessNow), which is safe
+// in a signal handler: nothing the program holds needs saving (it writes no
+// file), and the window system releases its windows with the connection.
 #include "host/quit_signals.h"
 
 #include <csignal>
-#include <cstdlib>
+
+#include "platform/platform.h"
 
 namespace lumivortex {
 
 namespace {
 
-void endAtOnce(int) { std::_Exit(0); }
+void endAtOnce(int) { platform::endProcessNow(0); }
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <sched.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "host/host_config.h"
@@ -95,7 +94,7 @@ void awaitWorkerEnd() {
     if (!workerThread.joinable()) return;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(stopGracePeriodMs);
     while (!workerReturned.load() && !workerParked.load()) {
-        if (std::chrono::steady_clock::now() >= deadline) std::_Exit(0);
+        if (std::chrono::steady_clock::now() >= deadline) platform::endProcessNow(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (workerReturned.load())

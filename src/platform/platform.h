@@ -167,6 +167,12 @@ std::uint32_t* lendFrameImage(int width, int height);
 // which a measurement of its drawing speed leaves out.
 std::uint64_t takePresentWaitTicks();
 
+// Any thread, a signal handler included: ends the process at once with
+// `exitCode`, running nothing more of the program (no destructors, no exit
+// handlers), whatever its other threads are doing, a heap lock held
+// included.
+[[noreturn]] void endProcessNow(int exitCode);
+
 // Any thread. Lets presentPixels copy its rows on several threads: from the
 // next present on, the window thread splits the rows into parts of
 // consecutive rows and calls runner(partCount, job), which must call

@@ -14,6 +14,9 @@
 //   preview-in-process    the same preview, started through the host inside
 //                         this process (Wine shows nothing a child of another
 //                         process draws), and checks what it painted
+//   end-while-allocating  ends the process through the platform (code 5)
+//                         while two threads allocate without pause, as the
+//                         host ends a worker that reached no checkpoint
 // Exit code 0 when everything happened as expected; otherwise 1, with the
 // reason on standard error.
 #include <windows.h>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "host/host_main.h"
+#include "platform/platform.h"
 #include "scene/scene_program.h"
 
 namespace {
@@ -34,6 +38,7 @@ namespace {
 constexpr wchar_t hostClass[] = L"Lumivortex";  // class name and title of the host window
 constexpr int previewWidth = 152, previewHeight = 112;
 constexpr DWORD patienceMs = 30000;  // generous: the machine may be loaded
+constexpr int endedWhileAllocatingCode = 5;
 
 int failure(const char* reason) {
     std::fprintf(stderr, "window_helper: %s\n", reason);
@@ -96,6 +101,22 @@ int showScreenSaver(int command, bool minimised) {
 BOOL CALLBACK printMonitor(HMONITOR, HDC, LPRECT rect, LPARAM) {
     std::printf("%ld %ld %ld %ld\n", rect->left, rect->top, rect->right, rect->bottom);
     return TRUE;
+}
+
+// The allocations are written through a volatile pointer, so none of them
+// is optimised away.
+int endWhileThreadsAllocate() {
+    for (int i = 0; i < 2; ++i) {
+        std::thread([] {
+            for (unsigned n = 1;; ++n) {
+                volatile int* block = new int[1000 + n % 1000];
+                block[0] = 1;
+                delete[] block;
+            }
+        }).detach();
+    }
+    Sleep(100);
+    lumivortex::platform::endProcessNow(endedWhileAllocatingCode);
 }
 
 int printMonitors() {
@@ -240,7 +261,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"preview" && argc == 3) return previewInAnotherProcess(argv[2]);
     if (command == L"settings" && argc == 3) return settingsOwnedByTheirWindow(argv[2]);
     if (command == L"preview-in-process") return previewInThisProcess();
+    if (command == L"end-while-allocating") return endWhileThreadsAllocate();
     return failure(
         "usage: window_helper close | minimise | restore | monitors | preview PROGRAM | settings PROGRAM | "
-        "preview-in-process");
+        "preview-in-process | end-while-allocating");
 }

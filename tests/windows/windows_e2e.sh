@@ -100,6 +100,21 @@ screen_saver_covers_the_screen_and_escape_ends_it() {
     expect_exit "$saver" 30
 }
 
+# The process is ended at once while its other threads allocate (the host
+# ends so a worker that reached no checkpoint in time), with its code, every
+# time: ExitProcess's detach work could spin for good under Wine on a heap
+# lock a stopped thread held.
+process_ends_at_once_while_threads_allocate() {
+    local round code
+    for round in 1 2 3 4 5 6; do
+        start ender "$HELPER" end-while-allocating
+        wait_for 30 ended "$last_pid" || fail "round $round: still running after 30 s"
+        code=0
+        wait "$last_pid" || code=$?
+        ((code == 5)) || fail "round $round: exit code $code, not 5"
+    done
+}
+
 close_request_ends_the_screen_saver() {
     start_screen_saver
     start helper "$HELPER" close

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -620,6 +621,8 @@ std::uint64_t takePresentWaitTicks() {
     std::lock_guard lock(state().mutex);
     return std::exchange(state().presentWait, 0);
 }
+
+void endProcessNow(int exitCode) { std::_Exit(exitCode); }
 
 void sleepMs(unsigned milliseconds) {
     auto& s = state();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -201,6 +202,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
 std::uint32_t* lendFrameImage(int, int) { return nullptr; }
 
 std::uint64_t takePresentWaitTicks() { return 0; }
+
+void endProcessNow(int exitCode) { std::_Exit(exitCode); }
 
 void setPresentRunner(PartRunner runner) { presentParts::runner.store(runner); }
 
