@@ -1,40 +1,13 @@
-// Every value is checked whole: "12abc", "", "-3" and values out of range are
-// errors, never silently clamped.
+// Every value is checked whole (option_values.h).
 #include "render_options.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "gallery/gallery.h"
+#include "option_values.h"
 #include "render/band_workers.h"
 
 namespace lumivortex::render_tool {
-
-namespace {
-
-constexpr int maxWidth = 7680;
-constexpr int maxHeight = 4320;
-constexpr int minSide = 16;
-
-template <typename T>
-bool parseWhole(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool parseRange(std::string_view text, int low, int high, int& value) {
-    return parseWhole(text, value) && value >= low && value <= high;
-}
-
-bool parseSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    return parseRange(text.substr(0, x), minSide, maxWidth, width) &&
-           parseRange(text.substr(x + 1), minSide, maxHeight, height);
-}
-
-}  // namespace
 
 std::optional<RenderOptions> parseRenderOptions(int argc, const char* const* argv, std::string& error) {
     RenderOptions options;
@@ -60,7 +33,7 @@ std::optional<RenderOptions> parseRenderOptions(int argc, const char* const* arg
         const std::string_view value = argv[++i];
         bool ok = true;
         if (name == "--frames") {
-            ok = parseRange(value, 1, 1000000, options.frames);
+            ok = parseRange(value, 1, maxFrames, options.frames);
             haveFrames = ok;
         } else if (name == "--size") {
             ok = parseSize(value, options.width, options.height);

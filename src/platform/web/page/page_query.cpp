@@ -1,34 +1,17 @@
-// Each value is checked whole ("12abc", "", "-3" and values out of range
-// are errors, never clamped): a bad address gets a message, not a guess.
+// Each value is checked whole, as the render tool checks its options
+// (option_values.h): a bad address gets a message, not a guess.
 #include "platform/web/page/page_query.h"
 
-#include <charconv>
+#include "option_values.h"
 
 namespace lumivortex::page {
 
 namespace {
 
-constexpr int maxFrames = 1000000;
-constexpr int minSide = 16;
-constexpr int maxWidth = 7680;
-constexpr int maxHeight = 4320;
-
-template <typename T>
-bool parseWhole(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool parseRange(std::string_view text, int low, int high, int& value) {
-    return parseWhole(text, value) && value >= low && value <= high;
-}
-
-bool parseSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    return x != std::string_view::npos && parseRange(text.substr(0, x), minSide, maxWidth, width) &&
-           parseRange(text.substr(x + 1), minSide, maxHeight, height);
-}
+using render_tool::maxFrames;
+using render_tool::parseRange;
+using render_tool::parseSize;
+using render_tool::parseWhole;
 
 // Reads one "name=value" into the query; false with `error` set otherwise.
 bool takeParameter(std::string_view parameter, PageQuery& query, unsigned& seen, std::string& error) {
