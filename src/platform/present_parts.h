@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -25,6 +26,12 @@ struct PresentRequest {
     int x, y, width, height;
     RowPreparation* preparation;
 };
+
+// The frame is bottom-up: picture row `row` (counted from the top) is
+// memory row bufferHeight - 1 - row; its pixel at column `left`.
+inline const std::uint32_t* pictureRow(const PresentRequest& request, int row, int left = 0) {
+    return request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride + left;
+}
 
 // Rows per part: a part of a 3840-pixel frame is 1 MB, far more than handing
 // it out costs, and a 1080-row frame still makes 17 parts to share out.

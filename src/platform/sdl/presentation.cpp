@@ -43,9 +43,7 @@ void copyRows(int first, int end) {
     const SDL_Surface* surface = current.surface;
     const int width = current.width;
     forRowsBottomUp(first, end, [&](int row) {
-        const std::uint32_t* source = request.pixels +
-                                      static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
-                                      current.left;
+        const std::uint32_t* source = pictureRow(request, row, current.left);
         auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch +
                        static_cast<std::ptrdiff_t>(current.left) * surface->format->BytesPerPixel;
         if (current.asIs) {

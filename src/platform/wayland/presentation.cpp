@@ -33,7 +33,7 @@ OutputSurface* presentedTo = nullptr;  // committed, not yet flushed
 void copyRows(int first, int end) {
     forRowsBottomUp(first, end, [](int row) {
         const PresentRequest& r = *current.request;
-        const std::uint32_t* source = r.pixels + static_cast<std::ptrdiff_t>(r.bufferHeight - 1 - row) * r.stride;
+        const std::uint32_t* source = pictureRow(r, row);
         std::uint32_t* target = current.buffer->pixels + static_cast<std::ptrdiff_t>(row) * current.buffer->width;
         std::memcpy(target, source, static_cast<std::size_t>(current.width) * 4);
     });

@@ -71,8 +71,7 @@ SurfaceCopy current{};
 void copyRows(int first, int end) {
     const PresentRequest& p = *current.args;
     forRowsBottomUp(first, end, [&p](int row) {
-        const std::uint32_t* from =
-            p.pixels + static_cast<std::size_t>(p.bufferHeight - 1 - row) * p.stride + current.left;
+        const std::uint32_t* from = pictureRow(p, row, current.left);
         std::uint32_t* to = state.surface.data() + static_cast<std::size_t>(row) * state.surfaceWidth + current.left;
         std::transform(from, from + current.width, to, canvasPixel);
     });

@@ -73,9 +73,7 @@ BackingCopy current{};
 void copyRows(int first, int end) {
     const PresentRequest& request = *current.request;
     forRowsBottomUp(first, end, [&](int row) {
-        const std::uint32_t* source = request.pixels +
-                                      static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride +
-                                      current.left;
+        const std::uint32_t* source = pictureRow(request, row, current.left);
         std::memcpy(store.pixels + static_cast<std::ptrdiff_t>(row) * store.width + current.left, source,
                     static_cast<std::size_t>(current.width) * 4);
     });

@@ -174,9 +174,7 @@ ImageCopy current{};
 void copyRows(int first, int end) {
     const PresentRequest& request = *current.request;
     forRowsBottomUp(first, end, [&](int row) {
-        const std::uint32_t* source =
-            request.pixels + static_cast<std::ptrdiff_t>(request.bufferHeight - 1 - row) * request.stride;
-        putRow(display, current.image, visual, row, 0, source, current.width);
+        putRow(display, current.image, visual, row, 0, pictureRow(request, row), current.width);
     });
 }
 
