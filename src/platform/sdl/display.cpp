@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/wake_signal.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/monitors.h"
@@ -107,6 +108,8 @@ bool initialise() {
         std::fprintf(stderr, "No display available: %s\n", SDL_GetError());
         return false;
     }
+    // Without the wake signal the loop waits in SDL and is woken by SDL's events.
+    openWakeSignal();
     sdl::wakeEventType = first;
     sdl::timerEventType = first + 1;
     sdl::becomeWindowThread();

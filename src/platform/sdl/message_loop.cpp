@@ -2,10 +2,25 @@
 // in a host's window, X events), translates them into the host's messages
 // and dispatches them, and runs the calls other threads queued, until the
 // quit message.
+//
+// Other threads wake the loop through the wake signal. While SDL's window
+// is an X11 one the loop waits itself, in one poll of SDL's connection, the
+// program's own and the signal: SDL's own wait can only be woken by an
+// event sent through the X server and back to SDL's connection, and the
+// worker wakes the loop twice a frame (for an image to draw into, and to
+// present it). Without such a window it waits in SDL, and a wake-up also
+// posts SDL's wake-up event.
+// platform.h (through backend_state.h) before Xlib, whose None macro would
+// clash with its enumerators.
+#include "platform/sdl/backend_state.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
 #include <atomic>
 
-#include "platform/sdl/backend_state.h"
 #include "platform/common/cross_thread_calls.h"
+#include "platform/common/wake_signal.h"
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/timer_table.h"
 #include "platform/x11/display_watch.h"
@@ -18,13 +33,12 @@ namespace {
 
 std::atomic<bool> quitPosted{false};
 std::atomic<int> quitCode{0};
+// The loop waits in its own poll (else in SDL's wait).
+std::atomic<bool> waitsInOwnPoll{false};
 
-// Upper bound on one wait, in case a wake-up event could not be queued; it
-// is also how often a window nobody sees looks whether it is seen again.
+// Upper bound on one wait, in case a wake-up was lost; it is also how often
+// a window nobody sees looks whether it is seen again.
 constexpr int longestWaitMs = 100;
-// One step of waiting for the server's completion: SDL's events (keys, a
-// close request, other threads' calls) wait at most this long meanwhile.
-constexpr int serverWaitMs = 10;
 
 // Windows' WHEEL_DELTA and the key-state flags of a wheel message.
 constexpr int wheelDelta = 120;
@@ -120,16 +134,44 @@ void handleSdlEvent(const SDL_Event& event) {
     }
 }
 
-// The display watch's events and the completions of our images' puts come
-// on the program's own connection, which SDL's wait does not see: they are
-// read after every wait, before a present that waits for them is offered
-// again. While a present waits for a completion, the wait is on our
-// connection, in short steps between which SDL's events are taken.
-void handleNextSdlEvent() {
+// SDL's connection to the X server, when the window is an X11 one.
+Display* sdlDisplayOf(SDL_Window* sdlWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdlWindow || !SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+// Waits up to timeoutMs until SDL's connection, ours or the wake signal has
+// something; not at all when events were already read and queued.
+void waitOnConnections(Display* sdlDisplay, int timeoutMs) {
+    XFlush(sdlDisplay);
+    if (XEventsQueued(sdlDisplay, QueuedAlready) > 0 || x11::displayEventsQueued()) return;
+    pollfd fds[3] = {{ConnectionNumber(sdlDisplay), POLLIN, 0},
+                     {wakeSignalFd(), POLLIN, 0},
+                     {x11::displayEventsFd(), POLLIN, 0}};  // -1: not polled
+    poll(fds, 3, timeoutMs);
+}
+
+void handleSdlEvents() {
     SDL_Event event;
-    if (x11::waitingForServer()) {
-        x11::waitForDisplayEvents(serverWaitMs);
-        while (SDL_PollEvent(&event)) handleSdlEvent(event);
+    while (SDL_PollEvent(&event)) handleSdlEvent(event);
+}
+
+// The display watch's events and the completions of our images' puts come
+// on the program's own connection: they are read after every wait, before
+// a present that waits for them is offered again. A wake raised while the
+// loop went over to SDL's wait ends that wait before it starts.
+void handleNextSdlEvents() {
+    Display* sdlDisplay = wakeSignalFd() >= 0 ? sdlDisplayOf(window) : nullptr;
+    waitsInOwnPoll = sdlDisplay != nullptr;
+    SDL_Event event;
+    if (sdlDisplay) {
+        waitOnConnections(sdlDisplay, longestWaitMs);
+        takeWakeSignal();
+        handleSdlEvents();
+    } else if (takeWakeSignal()) {
+        handleSdlEvents();
     } else if (SDL_WaitEventTimeout(&event, longestWaitMs)) {
         handleSdlEvent(event);
     }
@@ -150,11 +192,11 @@ void handleNextHostWindowEvents() {
 
 }  // namespace
 
+// The signal first, then the check: a loop that stops polling after the
+// check still finds the signal raised before its SDL wait.
 void wakeWindowThread() {
-    if (x11::hostWindowActive()) {
-        x11::wakeHostWindowLoop();
-        return;
-    }
+    raiseWakeSignal();
+    if (x11::hostWindowActive() || waitsInOwnPoll.load()) return;
     SDL_Event event{};
     event.type = wakeEventType.load();
     SDL_PushEvent(&event);
@@ -168,7 +210,7 @@ int runMessageLoop() {
         } else if (x11::hostWindowActive()) {
             sdl::handleNextHostWindowEvents();
         } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
-            sdl::handleNextSdlEvent();
+            sdl::handleNextSdlEvents();
         } else {
             break;  // no display was opened: no message can ever arrive
         }

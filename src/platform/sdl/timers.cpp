@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/common/wake_signal.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/timer_table.h"
 
@@ -31,6 +32,7 @@ Uint32 onTimerThread(Uint32 interval, void* param) {
     event.user.code = static_cast<Sint32>(packed & 0xffffffffu);       // identifier
     event.user.data1 = reinterpret_cast<void*>(packed >> 32);           // serial
     SDL_PushEvent(&event);
+    raiseWakeSignal();  // a loop waiting in its own poll does not see SDL's queue
     return interval;
 }
 

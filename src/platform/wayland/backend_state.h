@@ -98,7 +98,6 @@ void releaseInput();
 void becomeWindowThread();
 bool onWindowThread();
 void wakeWindowThread();
-bool openWakeFd();
 
 // Timers (timers.cpp): milliseconds until the next one is due (-1: none),
 // and dispatching those that are.

@@ -11,6 +11,7 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/backend.h"
+#include "platform/common/wake_signal.h"
 #include "platform/linux/display_options.h"
 #include "platform/wayland/backend_state.h"
 #include "viewporter-client-protocol.h"
@@ -127,7 +128,7 @@ void disconnect() {
 
 bool initialise() {
     if (!connect(true)) return false;
-    if (!openWakeFd()) {
+    if (!openWakeSignal()) {
         std::fprintf(stderr, "No display available: cannot make the window thread's wake-up: %s\n",
                      std::strerror(errno));
         return false;

@@ -4,14 +4,12 @@
 // calls, until the quit message. A broken connection (the compositor went
 // away) is a close request, so the program ends through its usual path.
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <thread>
 
+#include "platform/common/wake_signal.h"
 #include "platform/wayland/backend_state.h"
 
 namespace lumivortex::platform::wayland {
@@ -19,18 +17,11 @@ namespace {
 
 std::atomic<bool> quitPosted{false};
 std::atomic<int> quitCode{0};
-std::atomic<int> wakeFd{-1};
 std::atomic<std::thread::id> windowThread{};
 bool connectionBroken = false;  // window thread
 
 // Upper bound on one wait, so that no missed wake-up can stall the loop.
 constexpr int longestWaitMs = 100;
-
-void drainWakeFd() {
-    std::uint64_t count = 0;
-    while (read(wakeFd.load(), &count, sizeof count) > 0) {
-    }
-}
 
 // Reads and dispatches the compositor's events, waiting up to timeoutMs for
 // them or for a wake-up. False once the connection is broken.
@@ -43,14 +34,14 @@ bool pumpEvents(int timeoutMs) {
         wl_display_cancel_read(display);
         return false;
     }
-    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeFd.load(), POLLIN, 0}};
+    pollfd waits[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeSignalFd(), POLLIN, 0}};
     const int ready = poll(waits, 2, timeoutMs);
     if (ready > 0 && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         if (wl_display_read_events(display) < 0) return false;
     } else {
         wl_display_cancel_read(display);
     }
-    if (ready > 0 && (waits[1].revents & POLLIN) != 0) drainWakeFd();
+    if (ready > 0 && (waits[1].revents & POLLIN) != 0) takeWakeSignal();
     return wl_display_dispatch_pending(display) >= 0;
 }
 
@@ -76,18 +67,7 @@ void handleNextEvents() {
 
 }  // namespace
 
-bool openWakeFd() {
-    if (wakeFd.load() >= 0) return true;
-    const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    wakeFd.store(fd);
-    return fd >= 0;
-}
-
-void wakeWindowThread() {
-    const std::uint64_t one = 1;
-    const int fd = wakeFd.load();
-    if (fd >= 0) [[maybe_unused]] auto written = write(fd, &one, sizeof one);
-}
+void wakeWindowThread() { raiseWakeSignal(); }
 
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }
 bool onWindowThread() { return windowThread.load() == std::this_thread::get_id(); }

@@ -1,6 +1,6 @@
 // Display watch: the visibility events of the watched window come on the
-// program's own connection (SDL's connection selects none), drained after
-// every wait of the window thread's loop, together with the completions of
+// program's own connection (SDL's connection selects none), which the
+// window thread's loop waits on beside SDL's and drains after every wait, together with the completions of
 // the window images' puts (window_images.h); the DPMS power level is a round
 // trip, so it is asked at most every quarter second. Both readings feed
 // framesWanted, which the present handler asks through windowSeen.
@@ -11,8 +11,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
-
-#include <poll.h>
 
 #include <chrono>
 
@@ -91,18 +89,16 @@ void stopWatchingWindow() {
 }
 
 void readDisplayState() {
-    if (!watched) return;
+    if (!display) return;
     readEvents();
     readPowerLevel();
 }
 
 std::uintptr_t watchedWindow() { return watched; }
 
-void waitForDisplayEvents(int timeoutMs) {
-    if (!watched || XEventsQueued(display, QueuedAlready) > 0) return;
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, timeoutMs);
-}
+int displayEventsFd() { return display ? ConnectionNumber(display) : -1; }
+
+bool displayEventsQueued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
 bool windowSeen() { return framesWanted(visibility, powerLevel); }
 

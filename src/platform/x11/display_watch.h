@@ -27,9 +27,11 @@ void stopWatchingWindow();
 // The watched window's X id on our connection; 0: none is watched.
 std::uintptr_t watchedWindow();
 
-// Waits up to `timeoutMs` until our connection brings something (SDL's wait
-// does not see it), unless something is already queued.
-void waitForDisplayEvents(int timeoutMs);
+// Our connection, which the window thread's wait watches beside SDL's: its
+// descriptor (-1 while SDL's window is no X11 one), and whether events were
+// already read from it and wait in Xlib's queue, so that no wait is due.
+int displayEventsFd();
+bool displayEventsQueued();
 
 // Reads what the server told since the last call: the visibility events
 // (the completions of the window images' puts go to takeImageEvent) and,

@@ -1,17 +1,16 @@
 // Host window: frames are shown from images the size of the window
 // (window_images.h), put into it on the program's own connection, which
 // also brings the completions of those puts. The wait for events polls the
-// X connection and an eventfd that other threads write to when they queue
+// X connection and the wake signal that other threads raise when they queue
 // a call for the window thread.
 #include "platform/x11/host_window.h"
 
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <atomic>
 
+#include "platform/common/wake_signal.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/window_images.h"
 
@@ -23,7 +22,6 @@ Window target = 0;
 std::atomic<bool> active{false};
 int width = 0, height = 0;
 WindowProc hostProc = nullptr;
-int wakeFd = -1;
 
 void dispatchToHost(MessageType type, std::uint32_t lParam = 0) {
     Message message{type, 0, lParam};
@@ -54,12 +52,6 @@ void handleEvent(const XEvent& event) {
     }
 }
 
-void drainWake() {
-    std::uint64_t count = 0;
-    while (read(wakeFd, &count, sizeof count) > 0) {
-    }
-}
-
 }  // namespace
 
 bool createHostWindow(std::uintptr_t window, WindowProc proc) {
@@ -69,8 +61,7 @@ bool createHostWindow(std::uintptr_t window, WindowProc proc) {
     target = window == 0 ? DefaultRootWindow(display) : static_cast<Window>(window);
     width = attributes.width;
     height = attributes.height;
-    if (wakeFd < 0) wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd < 0 || !startHostImages(target, attributes.visual, attributes.depth, width, height)) return false;
+    if (!openWakeSignal() || !startHostImages(target, attributes.visual, attributes.depth, width, height)) return false;
     // Exposure and structure only: the host keeps the input. A window that
     // vanished meanwhile ends the program at the next request.
     XSelectInput(display, target, ExposureMask | StructureNotifyMask);
@@ -85,10 +76,10 @@ bool hostWindowActive() { return active.load(); }
 void handleHostWindowEvents(int timeoutMs) {
     XFlush(display);
     if (XPending(display) == 0) {
-        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeSignalFd(), POLLIN, 0}};
         poll(fds, 2, timeoutMs);
     }
-    drainWake();
+    takeWakeSignal();
     // XPending reads the connection: a server that went away ends the
     // program here, through the quiet handler.
     while (active && XPending(display) > 0) {
@@ -96,12 +87,6 @@ void handleHostWindowEvents(int timeoutMs) {
         XNextEvent(display, &event);
         handleEvent(event);
     }
-}
-
-void wakeHostWindowLoop() {
-    const std::uint64_t one = 1;
-    // A failed write means the counter is full: a wake-up is pending anyway.
-    if (wakeFd >= 0 && write(wakeFd, &one, sizeof one) < 0) return;
 }
 
 bool presentToHostWindow(const PresentRequest& request) { return presentIntoImages(request, width, height); }

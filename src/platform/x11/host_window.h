@@ -4,7 +4,8 @@
 // of the window's size (shared memory when the server offers it), which
 // follow the window's size.
 //
-// Window thread only, except wakeHostWindowLoop.
+// Window thread only. Other threads end its wait through the wake signal
+// (wake_signal.h).
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,6 @@ bool hostWindowActive();
 // arrived: Paint on exposure, Size when the window's size changed, Close
 // when the window was destroyed.
 void handleHostWindowEvents(int timeoutMs);
-// Any thread: ends the current wait of handleHostWindowEvents.
-void wakeHostWindowLoop();
 
 // Presentation from the window's images (window_images.h): the present
 // handler (false: its caller waits for the server), a present made on the
