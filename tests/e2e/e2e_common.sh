@@ -111,10 +111,17 @@ lively() {
 }
 
 # no_legend X Y: the legend's place of a frame whose bottom-left corner is
-# at (X, Y) holds no more than a few particles.
+# at (X, Y) holds no more than a few particles. Enough of them crossing it
+# at once change more: it is looked at again for up to 3 s, in which a
+# legend (shown for ten seconds) would be there at every look.
 no_legend() {
+    wait_for 3 legend_place_plain "$1" "$2" ||
+        fail "a key legend at ($1, $2): $changed % unlike the background $background"
+}
+
+legend_place_plain() {
     read -r _ _ _ background changed < <(region_stats "$1" $(($2 - 21)) 400 13 24 155)
-    ((changed < 7)) || fail "a key legend at ($1, $2): $changed % unlike the background $background"
+    ((changed < 7))
 }
 
 # ends_within MS PID: the process (our child) ends within MS milliseconds

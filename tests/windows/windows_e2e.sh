@@ -10,9 +10,14 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../e2e/e2e_common.sh
 source "$here/../e2e/e2e_common.sh"
 
+# Kills the prefix's Wine processes and waits until its server has gone,
+# so that the next case does not meet a server on its way out.
 end_wine() {
     cleanup
-    WINEPREFIX=$("$WINE_RUN" --prefix) wineserver -k 2>/dev/null || true
+    local prefix
+    prefix=$("$WINE_RUN" --prefix)
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
 }
 trap end_wine EXIT
 
