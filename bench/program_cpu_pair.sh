@@ -23,7 +23,10 @@ for ((round = 1; round <= rounds; ++round)); do
         figures[$name]+="$program $server $(awk -v p="$program" -v s="$server" 'BEGIN { printf "%.3f", p + s }') $peak"$'\n'
     done
 done
+# figure NAME K: the median of column K of build NAME's rounds.
+figure() { awk -v k="$2" 'NF { print $k }' <<<"${figures[$1]}" | median; }
+
 for name in A B; do
-    column() { awk -v k="$1" 'NF { print $k }' <<<"${figures[$name]}" | median; }
-    echo "$name median: program $(column 1), server $(column 2), total $(column 3), peak $(column 4) MB (${programs[$name]})"
+    echo "$name median: program $(figure $name 1), server $(figure $name 2), total $(figure $name 3)," \
+         "peak $(figure $name 4) MB (${programs[$name]})"
 done
