@@ -26,7 +26,6 @@
 #include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
-#include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::sdl {
 namespace {

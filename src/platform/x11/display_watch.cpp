@@ -1,9 +1,10 @@
 // Display watch: the visibility events of the watched window come on the
 // program's own connection (SDL's connection selects none), which the
-// window thread's loop waits on beside SDL's and drains after every wait, together with the completions of
-// the window images' puts (window_images.h); the DPMS power level is a round
-// trip, so it is asked at most every quarter second. Both readings feed
-// framesWanted, which the present handler asks through windowSeen.
+// window thread's loop waits on beside SDL's and drains after every wait,
+// together with the completions of the window images' puts
+// (window_images.h); the DPMS power level is a round trip, so it is asked
+// at most every quarter second. Both readings feed framesWanted, which the
+// present handler asks through windowSeen.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"

@@ -34,12 +34,6 @@ int ImagePool::lentImage(const void* pixels) const {
     return -1;
 }
 
-bool ImagePool::serverReading() const {
-    for (int i = 0; i < count_; ++i)
-        if (images_[i].reads > 0) return true;
-    return false;
-}
-
 bool ImagePool::idle() const {
     for (int i = 0; i < count_; ++i)
         if (images_[i].lent || images_[i].reads > 0) return false;

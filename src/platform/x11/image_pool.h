@@ -41,8 +41,6 @@ public:
     int lentImage(const void* pixels) const;
     int lastShown() const { return lastShown_; }
     bool lent(int image) const { return images_[image].lent; }
-    // True while any image waits for the server.
-    bool serverReading() const;
     bool idle() const;  // nothing lent, nothing read by the server
 
     void lend(int image) { images_[image].lent = true; }

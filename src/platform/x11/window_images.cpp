@@ -41,7 +41,6 @@ std::array<FrameImage, mostImages> images;
 int imageWidth = 0, imageHeight = 0;
 ImagePool pool;
 bool lends = false;           // the worker may draw into the images
-bool waiting = false;         // the last present handled waits for the server
 
 // Shared memory: attached by the server, then marked for removal at once,
 // so no segment outlives the process however it ends. A server that cannot
@@ -268,7 +267,6 @@ void stopImages() {
     if (gc) XFreeGC(display, gc);
     gc = nullptr;
     target = 0;
-    waiting = false;
     XFlush(display);
     display = nullptr;
 }
@@ -279,14 +277,12 @@ bool presentIntoImages(const PresentRequest& request, int windowWidth, int windo
     if (!imagesActive() || request.pixels == nullptr) return true;
     if (pool.heldPresent() != &request) followWindowSize(windowWidth, windowHeight);
     if (pool.count() == 0) return true;  // no image could be made: the frame is dropped
-    waiting = !takePresent(pool, request, imageWork);
-    return !waiting;
+    return takePresent(pool, request, imageWork);
 }
 
 void presentIntoImagesNow(const PresentRequest& request, int windowWidth, int windowHeight) {
     presentIntoImages(request, windowWidth, windowHeight);
     pool.letGo();
-    waiting = false;
 }
 
 std::uint32_t* lendImage(int width, int height, int windowWidth, int windowHeight) {
@@ -312,7 +308,5 @@ bool takeImageEvent(const XEvent& event) {
         if (images[i].shared && images[i].shm.shmseg == completion.shmseg) pool.completed(i);
     return true;
 }
-
-bool waitingForServer() { return imagesActive() && waiting && pool.serverReading(); }
 
 }  // namespace lumivortex::platform::x11

@@ -61,8 +61,5 @@ void repaintFromImages();
 
 // Takes a completion event of our puts; false for any other event.
 bool takeImageEvent(const XEvent& event);
-// True while a present waits for a completion: the window thread's loop
-// then waits on our connection too.
-bool waitingForServer();
 
 }  // namespace lumivortex::platform::x11
