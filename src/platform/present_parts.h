@@ -40,6 +40,10 @@ inline constexpr int presentPartRows = 64;
 // Copies the rows first..end - 1 of the present in progress.
 using RowCopy = void (*)(int first, int end);
 
+// The copy of a frame drawn straight into the window's own image (a lent
+// one): there is nothing to copy, only the preparation's parts to draw.
+inline void copyNoRows(int, int) {}
+
 namespace presentParts {
 
 inline std::atomic<PartRunner> runner{nullptr};

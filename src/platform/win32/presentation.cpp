@@ -79,9 +79,6 @@ void copyRows(int first, int end) {
     });
 }
 
-// A frame drawn into the store itself: only its parts are to be drawn.
-void copyNothing(int, int) {}
-
 }  // namespace
 
 void createBackingStore(int width, int height) {
@@ -141,7 +138,7 @@ LRESULT present(const PresentRequest& request, bool releaseCaller) {
     const bool shown = request.pixels && store.pixels && right > left && bottom > top;
     if (shown && (!drawnInPlace || request.preparation)) {
         current = {&request, left, right - left};
-        copyRowsInParts(top, bottom, drawnInPlace ? copyNothing : copyRows, request.preparation);
+        copyRowsInParts(top, bottom, drawnInPlace ? copyNoRows : copyRows, request.preparation);
     }
     // The caller may reuse its buffer as soon as the copy is done.
     if (releaseCaller) ReplyMessage(0);

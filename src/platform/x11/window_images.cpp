@@ -177,14 +177,11 @@ void copyRows(int first, int end) {
     });
 }
 
-// A frame drawn into the image itself: only its parts are to be drawn.
-void copyNothing(int, int) {}
-
 // The whole frame is copied, not only the request's rectangle: an exposure
 // puts the whole image again.
 void fillImage(int image, const PresentRequest& request, bool lent) {
     current = {&request, images[image].image, std::min(request.stride, imageWidth)};
-    copyRowsInParts(0, std::min(request.bufferHeight, imageHeight), lent ? copyNothing : copyRows, request.preparation);
+    copyRowsInParts(0, std::min(request.bufferHeight, imageHeight), lent ? copyNoRows : copyRows, request.preparation);
 }
 
 bool putRect(int image, int x, int y, int w, int h) {
