@@ -51,13 +51,19 @@ std::size_t framePixelCount() {
     return static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
 }
 
-// Copies a rectangle of the picture to the window, bracketed by stop
-// checkpoints so a close request ends the worker at its present.
+// Copies a rectangle of a frame-sized picture to the window, bracketed by
+// stop checkpoints so a close request ends the worker at its present.
+void presentPicture(const std::uint32_t* pixels, int x, int y, int width, int height,
+                    platform::RowPreparation* preparation = nullptr) {
+    workerCheckpoint();
+    if (pixels != nullptr && width > 0 && height > 0)
+        platform::presentPixels(pixels, frameWidth, frameHeight, x, y, width, height, preparation);
+    workerCheckpoint();
+}
+
+// The same for the frame being drawn.
 void presentRegion(int x, int y, int width, int height, platform::RowPreparation* preparation = nullptr) {
-    workerCheckpoint();
-    if (framePixels != nullptr && width > 0 && height > 0)
-        platform::presentPixels(framePixels, frameWidth, frameHeight, x, y, width, height, preparation);
-    workerCheckpoint();
+    presentPicture(framePixels, x, y, width, height, preparation);
 }
 
 // Four pixels a store: at -O2 the compiler leaves the plain fill loop one
@@ -112,9 +118,7 @@ bool presentColourImage(std::uint32_t colour) {
     std::uint32_t* image = platform::lendFrameImage(frameWidth, frameHeight);
     if (image == nullptr) return false;
     fillPixels(image, framePixelCount(), colour);
-    workerCheckpoint();
-    platform::presentPixels(image, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight);
-    workerCheckpoint();
+    presentPicture(image, 0, 0, frameWidth, frameHeight);
     return true;
 }
 
