@@ -5,16 +5,13 @@
 // (a close request, Esc, a signal) ends.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/common/cross_thread_calls.h"
 #include "platform/x11/image_pool.h"
 #include "platform/x11/window_images.h"  // Xlib too, after platform.h
+#include "queued_present.h"
 
 namespace lumivortex::platform::x11 {
 namespace {
@@ -152,44 +149,10 @@ void fillNothing(int, const PresentRequest&, bool) { ++fills; }
 bool putAwaitingCompletion(int, const PresentRequest&) { return true; }
 const ImageWork silentServer{fillNothing, putAwaitingCompletion};
 
-std::mutex wakeMutex;
-std::condition_variable wakeSignal;
-bool woken = false;
-
-void wake() {
-    std::lock_guard lock(wakeMutex);
-    woken = true;
-    wakeSignal.notify_all();
-}
-long dispatchNothing(Message&) { return 0; }
 bool present(const PresentRequest& request) { return takePresent(pool, request, silentServer); }
-void showNothing() {}
-std::uint32_t* lendNothing(int, int) { return nullptr; }
-void showNoBox(const BoxRequest&) {}
-const CallHandlers handlers{wake, dispatchNothing, present, showNothing, lendNothing, showNoBox};
+const CallHandlers handlers = lumivortex::testing::handlersPresentingWith(present);
 
-// The worker presenting `frame` on a thread of its own; constructed once
-// the present is queued.
-struct Worker {
-    std::atomic<bool> returned{false};
-    std::thread thread;
-
-    explicit Worker(const std::uint32_t* frame) {
-        {
-            std::lock_guard lock(wakeMutex);
-            woken = false;
-        }
-        thread = std::thread([this, frame] {
-            presentFromOtherThread({frame, 2, 2, 0, 0, 2, 2, nullptr});
-            returned = true;
-        });
-        std::unique_lock lock(wakeMutex);
-        wakeSignal.wait(lock, [] { return woken; });
-    }
-    ~Worker() {
-        if (thread.joinable()) thread.join();
-    }
-};
+using lumivortex::testing::QueuedPresent;
 
 class SilentServer : public ::testing::Test {
 protected:
@@ -203,7 +166,7 @@ protected:
 TEST_F(SilentServer, PresentWaitsForTheOnlyImageUntilTheWindowGoes) {
     pool = poolOf(1);
     pool.lend(0);
-    Worker worker(pixels[0]);
+    QueuedPresent worker(pixels[0]);
     runPendingCalls();
     runPendingCalls();
     runPendingCalls();
@@ -219,7 +182,7 @@ TEST_F(SilentServer, PresentWaitsForTheOnlyImageUntilTheWindowGoes) {
 TEST_F(SilentServer, HeldPresentGoesOnOnceTheCompletionComes) {
     pool = poolOf(1);
     pool.lend(0);
-    Worker worker(pixels[0]);
+    QueuedPresent worker(pixels[0]);
     runPendingCalls();
     EXPECT_FALSE(worker.returned);
     pool.completed(0);
@@ -234,7 +197,7 @@ TEST_F(SilentServer, CopyWaitsWhileBothImagesAreRead) {
     pool.put(0, true);
     pool.put(1, true);
     std::uint32_t frameBuffer[4] = {};
-    Worker worker(frameBuffer);
+    QueuedPresent worker(frameBuffer);
     runPendingCalls();
     EXPECT_EQ(fills, 0);
     EXPECT_FALSE(worker.returned);
@@ -254,7 +217,7 @@ TEST_F(SilentServer, CopyWaitsWhileBothImagesAreRead) {
 TEST_F(SilentServer, WithTwoImagesTheWorkerGoesOnAtOnce) {
     pool = poolOf(2);
     pool.lend(0);
-    Worker worker(pixels[0]);
+    QueuedPresent worker(pixels[0]);
     runPendingCalls();
     worker.thread.join();
     EXPECT_EQ(pool.freeImage(), 1);
