@@ -30,7 +30,7 @@ source tests/e2e/e2e_common.sh
 source tests/e2e/xvfb.sh
 end_wine() {
     cleanup
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    scripts/wine-run.sh --end
 }
 trap end_wine EXIT
 

@@ -37,7 +37,7 @@ echo "== Windows build under Wine"
 ./scripts/build-windows.sh -DLUMI_X11PROBE="$PWD/build/release/tools/x11probe/x11probe" -- all
 status=0
 ctest --test-dir build/windows/tree --output-on-failure -j "$jobs" -L windows || status=$?
-WINEPREFIX=$(./scripts/wine-run.sh --prefix) wineserver -k 2>/dev/null || true
+./scripts/wine-run.sh --end
 
 echo "== browser build in headless Chromium"
 if command -v chromium >/dev/null; then

@@ -2,7 +2,10 @@
 # wine-run.sh PROGRAM [ARGS...]: runs a Windows program of the cross build
 # under Wine, in the build's own Wine prefix (made once, then reused), and
 # exits with the program's exit code. The prefix is $LUMI_WINEPREFIX, or
-# build/windows/wine in this repository. "wine-run.sh --prefix" prints it.
+# build/windows/wine in this repository. "wine-run.sh --prefix" prints it;
+# "wine-run.sh --end" ends the prefix's Wine processes and waits (at most
+# 10 s) until its server has gone, so that nothing started next meets a
+# server on its way out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${LUMI_WINEPREFIX:-$here/build/windows/wine}
@@ -13,6 +16,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 if [[ ${1:-} == --prefix ]]; then
   echo "$WINEPREFIX"
+  exit 0
+fi
+if [[ ${1:-} == --end ]]; then
+  wineserver -k 2>/dev/null || true
+  timeout 10 wineserver -w 2>/dev/null || true
   exit 0
 fi
 

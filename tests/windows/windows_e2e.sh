@@ -10,14 +10,9 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../e2e/e2e_common.sh
 source "$here/../e2e/e2e_common.sh"
 
-# Kills the prefix's Wine processes and waits until its server has gone,
-# so that the next case does not meet a server on its way out.
 end_wine() {
     cleanup
-    local prefix
-    prefix=$("$WINE_RUN" --prefix)
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
+    "$WINE_RUN" --end
 }
 trap end_wine EXIT
 
