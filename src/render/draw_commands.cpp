@@ -11,19 +11,37 @@
 #include <vector>
 
 #include "framebuffer/frame_buffer.h"
+#include "render/sprite_tables.h"
 
 namespace lumivortex {
 
 namespace {
 
+// One sprite's inputs as its dispatcher left them, in one cache line: what
+// follows from the sprite (images, colour, kernels) or from the span (the
+// square, the scale row) is taken up again when the command is drawn. The
+// window thread reads these on another core than the worker wrote them on,
+// so each line saved is a cache miss saved; and copying the whole raster
+// state, written field by field just before, stalled the worker on every
+// wide load of it.
 struct DrawCommand {
-    RasterInputs sprite;
-    SpriteKernel unclippedKernel;
-    SpriteKernel clippedKernel;
+    const Sprite* sprite;
+    const SpotSquare* spotSquare;
+    std::uint32_t tintColour;
+    std::int32_t alpha;
+    std::int32_t intensity;
+    std::int32_t outerQuarterRadius;
+    std::int32_t innerQuarterRadius;
+    std::int32_t coreQuarterRadius;
+    std::int32_t centreX;  // a single pixel's centre is the pixel
+    std::int32_t centreY;
+    std::int32_t centreDepth;
     std::int32_t firstRow;  // viewport rows the sprite may touch
     std::int32_t lastRow;
-    bool inside;            // the square lies wholly inside the viewport
+    std::uint8_t pixelRadius;  // 1..255
+    bool inside;               // the square lies wholly inside the viewport
 };
+static_assert(sizeof(DrawCommand) <= 64);
 
 std::vector<DrawCommand> commands;
 std::vector<std::uint32_t> bandStarts;    // band b's commands: bandEntries[bandStarts[b] .. bandStarts[b + 1])
@@ -43,14 +61,48 @@ void requestCommand(const DrawCommand& c) {
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
+// The raster inputs the dispatcher had set, rebuilt from command c: the
+// square from the centre and span as placeSquare laid it out, the pixel
+// kernel's pixel from the centre.
+void takeUpCommand(const DrawCommand& c, RasterInputs& rs) {
+    const Sprite& sprite = *c.sprite;
+    rs.tintColour = c.tintColour;
+    rs.alpha = c.alpha;
+    rs.intensity = c.intensity;
+    rs.outerQuarterRadius = c.outerQuarterRadius;
+    rs.pixelRadius = c.pixelRadius;
+    rs.innerQuarterRadius = c.innerQuarterRadius;
+    rs.coreQuarterRadius = c.coreQuarterRadius;
+    rs.spriteColour = sprite.colour;
+    rs.centreX = rs.pixelX = c.centreX;
+    rs.centreY = rs.pixelY = c.centreY;
+    rs.spanRadius = c.pixelRadius - 1;
+    rs.left = c.centreX - rs.spanRadius;
+    rs.right = c.centreX + rs.spanRadius;
+    rs.top = c.centreY - rs.spanRadius;
+    rs.bottom = c.centreY + rs.spanRadius;
+    rs.centreDepth = c.centreDepth;
+    rs.tinyBall = c.pixelRadius == 2;
+    rs.scaleRow = offsetScaleRow(rs.spanRadius);
+    rs.quadUL = sprite.quadrants[QuadUpLeft];
+    rs.quadUR = sprite.quadrants[QuadUpRight];
+    rs.quadDL = sprite.quadrants[QuadDownLeft];
+    rs.quadDR = sprite.quadrants[QuadDownRight];
+    rs.spotSquare = c.spotSquare;
+}
+
 }  // namespace
 
 void beginDrawCommands() { commands.clear(); }
 
-void recordDrawCommand(const RasterState& state, SpriteKernel unclippedKernel, SpriteKernel clippedKernel,
-                       std::int32_t firstRow, std::int32_t lastRow, bool inside) {
+void recordDrawCommand(const RasterState& state, const Sprite* sprite, std::int32_t firstRow, std::int32_t lastRow,
+                       bool inside) {
     assert(firstRow <= lastRow);
-    commands.push_back({state, unclippedKernel, clippedKernel, firstRow, lastRow, inside});
+    assert(state.pixelRadius >= 1 && state.pixelRadius <= 255);
+    commands.push_back({sprite, state.spotSquare, state.tintColour, state.alpha, state.intensity,
+                        state.outerQuarterRadius, state.innerQuarterRadius, state.coreQuarterRadius, state.centreX,
+                        state.centreY, state.centreDepth, firstRow, lastRow,
+                        static_cast<std::uint8_t>(state.pixelRadius), inside});
 }
 
 int drawCommandCount() { return static_cast<int>(commands.size()); }
@@ -78,11 +130,11 @@ void drawBandCommands(int band, int firstRow, int lastRow) {
     for (std::uint32_t k = bandStarts[static_cast<std::size_t>(band)]; k < end; ++k) {
         if (k + commandsAhead < end) requestCommand(commands[bandEntries[k + commandsAhead]]);
         const DrawCommand& c = commands[bandEntries[k]];
-        static_cast<RasterInputs&>(rs) = c.sprite;
+        takeUpCommand(c, rs);
         rs.clipTop = firstRow;
         rs.clipBottom = lastRow;
         const bool inside = c.inside && c.firstRow >= firstRow && c.lastRow <= lastRow;
-        (inside ? c.unclippedKernel : c.clippedKernel)(rs);
+        (inside ? c.sprite->unclippedKernel : c.sprite->clippedKernel)(rs);
     }
 }
 

@@ -7,8 +7,8 @@
 // first.
 //
 // The projection fills the worker's rasterState; a dispatcher then records
-// a copy of it as a draw command (draw_commands.h). Every band of the frame
-// replays the commands on its own copy, with the clip limits narrowed to
+// its inputs as a draw command (draw_commands.h). Every band of the frame
+// replays the commands on its own state, with the clip limits narrowed to
 // the band's rows, so a kernel receives its state and never touches another
 // thread's.
 #pragma once
@@ -25,7 +25,8 @@ struct Sprite;
 struct SpotSquare;
 
 // What renderFrame, the projection and a dispatcher give one sprite: all a
-// kernel needs to draw it, and all a draw command keeps of it.
+// kernel needs to draw it, and what a draw command gives back when it is
+// drawn.
 struct RasterInputs {
     std::uint32_t tintColour;           // particle colour, 0x00FFFFFF = no tint
     std::int32_t alpha;                 // 0..255 opacity

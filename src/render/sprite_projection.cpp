@@ -124,8 +124,8 @@ void recordKernel(const Sprite* sprite) {
     const bool inside = rs.top >= 0 && rs.left >= 0 && rs.bottom <= viewportMaxY && rs.right <= viewportMaxX;
     failUnlessDrawable(inside ? sprite->unclippedKernel : sprite->clippedKernel);
     if (drawsCoverageDisc(sprite)) requireDiscTables(rs);
-    recordDrawCommand(rs, sprite->unclippedKernel, sprite->clippedKernel, std::max(rs.top, 0),
-                      std::min(rs.bottom, static_cast<std::int32_t>(viewportMaxY)), inside);
+    recordDrawCommand(rs, sprite, std::max(rs.top, 0), std::min(rs.bottom, static_cast<std::int32_t>(viewportMaxY)),
+                      inside);
 }
 
 }  // namespace
@@ -231,9 +231,11 @@ void dispatchPixelKernel(const Sprite* sprite, double sx, double sy) {
         static_cast<std::uint32_t>(rs.pixelX) > static_cast<std::uint32_t>(viewportMaxX)) {
         return;
     }
+    rs.centreX = rs.pixelX;
+    rs.centreY = rs.pixelY;
     rs.tintColour = rs.tintColour == noTint ? sprite->colour : modulateColour(sprite->colour, rs.tintColour);
     failUnlessDrawable(sprite->unclippedKernel);
-    recordDrawCommand(rs, sprite->unclippedKernel, sprite->unclippedKernel, rs.pixelY, rs.pixelY, true);
+    recordDrawCommand(rs, sprite, rs.pixelY, rs.pixelY, true);
 }
 
 }  // namespace lumivortex
