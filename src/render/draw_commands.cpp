@@ -89,6 +89,7 @@ void takeUpCommand(const DrawCommand& c, RasterInputs& rs) {
     rs.quadDL = sprite.quadrants[QuadDownLeft];
     rs.quadDR = sprite.quadrants[QuadDownRight];
     rs.spotSquare = c.spotSquare;
+    rs.indexedQuadrants = sprite.indexedQuadrants;
 }
 
 }  // namespace

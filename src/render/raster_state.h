@@ -1,7 +1,8 @@
 // The record through which projection, dispatch and every pixel kernel
 // exchange the values of the sprite being drawn. renderFrame writes the
 // screen centre, tint and alpha; projectSprite the radii, intensity and
-// colour; a dispatcher the centre, square and image pointers; setupClip the
+// colour; a dispatcher the centre and square; a drawn command the image
+// pointers and scale row of its sprite and span; setupClip the
 // visible extent; the kernels keep their walk state here. Nothing is reset
 // between sprites: every field a kernel reads is written for that sprite
 // first.
@@ -23,6 +24,7 @@ namespace lumivortex {
 
 struct Sprite;
 struct SpotSquare;
+struct IndexedQuadrants;
 
 // What renderFrame, the projection and a dispatcher give one sprite: all a
 // kernel needs to draw it, and what a draw command gives back when it is
@@ -53,6 +55,7 @@ struct RasterInputs {
     std::uint32_t* quadDL;
     std::uint32_t* quadDR;
     const SpotSquare* spotSquare;       // spot spans up to maxSquareSpan: the span's square, else null
+    const IndexedQuadrants* indexedQuadrants;  // the quadrants at a byte per texel, or null
 };
 
 struct RasterState : RasterInputs {

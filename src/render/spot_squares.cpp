@@ -25,10 +25,6 @@ constexpr int squareTexelsBefore(int span) {
 static_assert(squareTexelsBefore(maxSquareSpan + 1) == SpotSquares::texelCount);
 static_assert(maxSquareSpan < 64, "laidOut has one bit per span");
 
-bool hasSpotImages(const Sprite* sprite) {
-    return spriteFamily(sprite->kind) == Spot && sprite->quadrants[QuadUpLeft] != nullptr;
-}
-
 // The texel the kernels sample at offset (dx, dy) of span r.
 std::uint32_t sampledTexel(const std::uint32_t* const (&quadrants)[4], int r, int dx, int dy) {
     const int q = (dy > 0 ? QuadDownLeft : QuadUpLeft) + (dx > 0 ? 1 : 0);

@@ -16,6 +16,7 @@
 #include "render/kernels/disc_kernels.h"
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
+#include "render/indexed_quadrants.h"
 #include "render/raster_state.h"
 #include "render/spot_squares.h"
 #include "render/sprite_images.h"
@@ -75,14 +76,23 @@ constexpr Sprite defaultSprite{
     .clippedKernel = linkDrawError,
     .unclippedKernel = linkDrawError,
     .spotSquares = nullptr,
+    .indexedQuadrants = nullptr,
 };
 
 void releaseQuadrants(Sprite* sprite) {
     releaseSpotSquares(sprite);
+    releaseIndexedQuadrants(sprite);
     for (std::uint32_t*& quadrant : sprite->quadrants) {
         if (quadrant != nullptr) alignedFree(quadrant);
         quadrant = nullptr;
     }
+}
+
+// The forms of a Spot sprite's images that the kernels read, made again
+// after the images were written.
+void deriveSpotForms(Sprite* sprite) {
+    buildSpotSquares(sprite);
+    buildIndexedQuadrants(sprite);
 }
 
 // The pair for a family and mode, or null when there is none.
@@ -141,7 +151,7 @@ void defineSprite(std::uint32_t kind, std::uint32_t colour, std::string_view nam
     } else if (hasName) {
         loadImageQuadrants(currentSprite, name);
     }
-    buildSpotSquares(currentSprite);
+    deriveSpotForms(currentSprite);
 }
 
 int allocateQuadrants(std::uint32_t kind, std::uint32_t colour, bool hasName) {
@@ -187,9 +197,11 @@ void copySprite(int source, int destination) {
     std::uint32_t* ownQuadrants[4];
     std::memcpy(ownQuadrants, target->quadrants, sizeof ownQuadrants);
     SpotSquares* ownSquares = target->spotSquares;
+    IndexedQuadrants* ownIndexed = target->indexedQuadrants;
     *target = *from;
     std::memcpy(target->quadrants, ownQuadrants, sizeof ownQuadrants);
     target->spotSquares = ownSquares;
+    target->indexedQuadrants = ownIndexed;
     selectSprite(source);
     for (int q = 0; q < 4; ++q) {
         // A source without images has no pixels to give: the destination
@@ -198,7 +210,7 @@ void copySprite(int source, int destination) {
         const std::uint32_t* pixels = from->quadrants[q];
         if (to != nullptr && pixels != nullptr && to != pixels) std::memcpy(to, pixels, quadrantBytes);
     }
-    buildSpotSquares(target);
+    deriveSpotForms(target);
     selectSprite(destination);
 }
 

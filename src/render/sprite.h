@@ -16,6 +16,7 @@ namespace lumivortex {
 
 struct RasterState;
 struct SpotSquares;
+struct IndexedQuadrants;
 
 // A pixel kernel: everything it needs is in the raster state it receives.
 using SpriteKernel = void (*)(RasterState&);
@@ -69,7 +70,13 @@ struct Sprite {
     SpriteKernel clippedKernel;       // square crosses the viewport edge
     SpriteKernel unclippedKernel;     // square wholly inside the viewport
     SpotSquares* spotSquares = nullptr;  // small spans of a Spot sprite, ready to blend (owned; spot_squares.h)
+    IndexedQuadrants* indexedQuadrants = nullptr;  // the images at a byte per texel, or null (owned; indexed_quadrants.h)
 };
+
+// A Spot sprite whose images are allocated: what the spot kernels read.
+inline bool hasSpotImages(const Sprite* sprite) {
+    return spriteFamily(sprite->kind) == Spot && sprite->quadrants[QuadUpLeft] != nullptr;
+}
 
 inline constexpr int spriteSlotCount = 512;
 

@@ -105,11 +105,6 @@ bool placeSquare(const Sprite* sprite, double sx, double sy) {
     // A sprite copied into a slot without images and drawn before it was
     // redefined: its kernels would read missing images.
     if (sprite->quadrants[QuadUpLeft] == nullptr && kernelsReadImages(sprite)) linkDrawError(rs);
-    rs.scaleRow = offsetScaleRow(rs.spanRadius);
-    rs.quadUL = sprite->quadrants[QuadUpLeft];
-    rs.quadUR = sprite->quadrants[QuadUpRight];
-    rs.quadDL = sprite->quadrants[QuadDownLeft];
-    rs.quadDR = sprite->quadrants[QuadDownRight];
     return true;
 }
 

@@ -90,6 +90,7 @@ inline void placeImage(const QuadrantImages& quads) {
     rs.quadUR = quads[QuadUpRight];
     rs.quadDL = quads[QuadDownLeft];
     rs.quadDR = quads[QuadDownRight];
+    rs.indexedQuadrants = nullptr;  // read from the word images
 }
 
 // Whether the placed square lies wholly inside the viewport (the

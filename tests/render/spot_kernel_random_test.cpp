@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "render/indexed_quadrants.h"
 #include "render/spot_squares.h"
 #include "spot_kernel_fixture.h"
 
@@ -22,6 +23,7 @@ namespace {
 class SpotKernelRandomTest : public SpotKernelTest, public KernelRandom {
 protected:
     std::uint32_t randomTexel(KernelMode mode) {
+        if (!texelValues.empty()) return texelValues[static_cast<std::size_t>(uniform(0, 255))];
         const int pick = uniform(0, 99);
         if (pick < 8) return endMarkerOf(mode);
         if (pick < 12) return 0xFFFFFFFFu;
@@ -52,7 +54,15 @@ protected:
         return !insideViewport() || chance(20);
     }
 
+    // Draws the texels from 256 values, among them both end markers and the
+    // images' initial 0, so that the images stay indexable.
+    void useFewTexelValues() {
+        texelValues = {0u, noTint, 0xFFFFFFFFu};
+        while (texelValues.size() < 256) texelValues.push_back(anyColour());
+    }
+
     std::unique_ptr<SpotSquares> squares = std::make_unique<SpotSquares>();
+    std::vector<std::uint32_t> texelValues;  // empty: any texel
 };
 
 TEST_F(SpotKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
@@ -72,6 +82,27 @@ TEST_F(SpotKernelRandomTest, FastKernelsMatchTheReferenceWalk) {
         if (mode == KernelMode::Alpha) {
             ASSERT_EQ(rasterState.solidColour, expected.state.solidColour) << "run " << run;
         }
+    }
+}
+
+// The walk reading the images at a byte per texel draws what it draws from
+// the word images, for every mode, cut at the edges and at band rows.
+TEST_F(SpotKernelRandomTest, IndexedImagesDrawWhatTheWordImagesDraw) {
+    useFewTexelValues();
+    auto indexed = std::make_unique<IndexedQuadrants>();
+    for (int run = 0; run < 300; ++run) {
+        const KernelMode mode = allModes[run % 4];
+        int r = 0;
+        const bool clipped = maybeClipToBand(placeRandomSprite(mode, r));
+        rasterState.spotSquare = nullptr;  // the walk, not the square
+        ASSERT_TRUE(indexQuadrants({quads[0], quads[1], quads[2], quads[3]}, *indexed));
+        const RasterState input = rasterState;
+        const DrawOutcome expected = drawOutcome(pixels, spotKernel(mode, clipped));
+        rasterState.indexedQuadrants = indexed.get();
+        spotKernel(mode, clipped)(rasterState);
+        ASSERT_EQ(pixels, expected.frame) << "run " << run << " mode " << modeName(mode) << " clipped " << clipped
+                                          << " centre (" << input.centreX << ", " << input.centreY << ") R " << r
+                                          << " rows " << input.clipTop << ".." << input.clipBottom;
     }
 }
 

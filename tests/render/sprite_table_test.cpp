@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "framebuffer/depth_buffer.h"
 #include "framebuffer/frame_buffer.h"
@@ -12,6 +14,7 @@
 #include "render/kernels/disc_kernels.h"
 #include "render/kernels/image_disc_kernels.h"
 #include "render/kernels/spot_kernels.h"
+#include "render/indexed_quadrants.h"
 #include "render/raster_state.h"
 #include "render/spot_squares.h"
 #include "render/sprite.h"
@@ -176,6 +179,58 @@ TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesHaveTheirSampledTexelsInSquares) 
         defineSprite(w.kind, 0xFFFFFFFF, w.name);
         EXPECT_EQ(spotSquareFor(currentSprite, 3), nullptr) << std::hex << w.kind;
         EXPECT_EQ(currentSprite->spotSquares, nullptr) << std::hex << w.kind;
+    }
+}
+
+// The images at a byte per texel give back every texel, for the image
+// resources (one texel value per grey level) in the add and the multiply
+// mode, and again after other images were copied in; a sprite the spot
+// kernels do not draw has none.
+TEST_F(SpriteTableTest, SpotImagesOfFewValuesAreIndexedTexelForTexel) {
+    const auto expectIndexedImages = [](const Sprite* sprite) {
+        const IndexedQuadrants* indexed = sprite->indexedQuadrants;
+        ASSERT_NE(indexed, nullptr);
+        for (int q = 0; q < 4; ++q)
+            for (int t = 0; t < quadrantSide * quadrantSide; ++t)
+                ASSERT_EQ(indexed->values[indexed->texels[q][t]], sprite->quadrants[q][t])
+                    << "quadrant " << q << " texel " << t;
+    };
+    selectSprite(5);
+    defineSprite(0x30002, 0xFFFFFFFF, "SPOT03");
+    expectIndexedImages(currentSprite);
+    selectSprite(6);
+    defineSprite(0x30004, 0xFF555555, "SPOT04");
+    copySprite(6, 5);
+    expectIndexedImages(spriteSlots[5]);
+
+    const struct {
+        std::uint32_t kind;
+        const char* name;
+    } without[] = {{0x10000, ""}, {0x40002, "SPOT03"}, {0x20001, "compBALL"}};
+    for (const auto& w : without) {
+        selectSprite(5);
+        defineSprite(w.kind, 0xFFFFFFFF, w.name);
+        EXPECT_EQ(currentSprite->indexedQuadrants, nullptr) << std::hex << w.kind;
+    }
+}
+
+// 256 different texels fit the value table, with the last one met in the
+// last texel; one more does not.
+TEST_F(SpriteTableTest, ImagesOfMoreThan256TexelValuesAreNotIndexed) {
+    for (const int values : {256, 257}) {
+        std::vector<std::uint32_t> images[4];
+        for (auto& image : images) image.assign(quadrantSide * quadrantSide, 0x12345678u);
+        for (int v = 1; v < values - 1; ++v) images[v % 4][static_cast<std::size_t>(v) * 97] = 0xFF000000u + v;
+        images[3].back() = 0xFFFFFFFFu;  // the last value, met last
+        const std::uint32_t* const quadrants[4] = {images[0].data(), images[1].data(), images[2].data(),
+                                                   images[3].data()};
+        auto indexed = std::make_unique<IndexedQuadrants>();
+        const bool fits = values <= indexedValueCount;
+        ASSERT_EQ(indexQuadrants(quadrants, *indexed), fits) << values << " values";
+        if (!fits) continue;
+        for (int q = 0; q < 4; ++q)
+            for (int t = 0; t < quadrantSide * quadrantSide; ++t)
+                ASSERT_EQ(indexed->values[indexed->texels[q][t]], quadrants[q][t]) << "quadrant " << q << " texel " << t;
     }
 }
 

@@ -1,4 +1,4 @@
-// Spot kernels. Data flow: the spot dispatcher has filled the raster state
+// Spot kernels. Data flow: a drawn command has filled the raster state
 // (centre, span radius, scale row, quadrant images, the square of a small
 // span, tint, alpha, intensity). A kernel premixes the per-sprite constants
 // of its blend once and fixes the rows and columns each half and side of the
@@ -7,10 +7,11 @@
 // row by row straight from its square (spot_squares.h), each row over the
 // run found in advance. Any other sprite is walked outwards from the centre
 // row: in each frame row both quadrant rows are read outwards from the
-// centre column until their end marker or column limit, the texels landing
-// in a row buffer in screen order; the pixels they cover form one run, which
-// is blended a few rows later, once the frame row requested at reading time
-// has arrived.
+// centre column (from the images at a byte per texel when the sprite has
+// them, indexed_quadrants.h) until their end marker or column limit, the
+// texels landing in a row buffer in screen order; the pixels they cover
+// form one run, which is blended a few rows later, once the frame row
+// requested at reading time has arrived.
 //
 // Quadrant ownership: the centre row belongs to the upper quadrants, the
 // centre column to the left ones, so every pixel of the square is written at
@@ -27,6 +28,7 @@
 #include "math/colour.h"
 #include "render/kernels/pixel_vector.h"
 #include "render/kernels/sprite_extent.h"
+#include "render/indexed_quadrants.h"
 #include "render/raster_state.h"
 #include "render/spot_squares.h"
 #include "render/sprite.h"
