@@ -37,6 +37,9 @@ namespace {
 // Depth keys are view-space z in units of 1/10000.
 constexpr double keyScale = 10000.0;
 
+// Entries requested ahead of the one the renderer selects.
+constexpr int entriesAhead = 8;
+
 // The standard walk: every occupied system in ascending index; the first
 // system is current afterwards.
 template <typename Visit>
@@ -265,6 +268,11 @@ void sortDrawOrder(int lo, int hi) {
 void selectDrawEntry(int k) {
     assert(k >= 0 && k < drawCount);
     currentEntry = &drawList[drawOrder[k].entry];
+    // The sort scatters the entries the renderer walks in order, and the
+    // frame's bands have pushed them out of the cache since they were
+    // written: each is a miss the prefetcher cannot foresee, so the entry
+    // drawn entriesAhead later is requested now.
+    if (k + entriesAhead < drawCount) __builtin_prefetch(&drawList[drawOrder[k + entriesAhead].entry]);
 }
 
 void releaseDrawList() {
