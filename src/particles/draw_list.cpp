@@ -88,12 +88,17 @@ constexpr int digitBits = 11;
 constexpr int digitPasses = 3;  // 33 bits cover the key
 constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
 
+// The radix sort's digit counts, then bucket offsets, for every pass; kept
+// here rather than made on each frame's sort.
+std::array<std::array<int, digitMask + 1>, digitPasses> digitOffsets;
+
 // Stable least-significant-digit radix sort of pairs[0..count), largest key
 // first, through the two scratch copies; returns the one holding the result.
 // A digit every key shares is skipped.
 const DrawOrderPair* radixSortDescending(const DrawOrderPair* pairs, int count, DrawOrderPair* first,
                                          DrawOrderPair* second) {
-    std::vector<std::array<int, digitMask + 1>> offsets(digitPasses);
+    auto& offsets = digitOffsets;
+    for (auto& counts : offsets) counts.fill(0);
     for (int k = 0; k < count; ++k) {
         const std::uint32_t bits = descendingOrderBits(pairs[k].key);
         for (int pass = 0; pass < digitPasses; ++pass) ++offsets[pass][(bits >> (pass * digitBits)) & digitMask];
