@@ -46,6 +46,7 @@ static_assert(sizeof(DrawCommand) <= 64);
 std::vector<DrawCommand> commands;
 std::vector<std::uint32_t> bandStarts;    // band b's commands: bandEntries[bandStarts[b] .. bandStarts[b + 1])
 std::vector<std::uint32_t> bandEntries;   // command numbers, band by band
+std::vector<std::uint32_t> rowBands;      // the band of each viewport row
 
 // A band's commands lie scattered through the list (draw order is depth
 // order, not screen order), and on another thread's core they were written
@@ -98,7 +99,7 @@ void beginDrawCommands() { commands.clear(); }
 
 void recordDrawCommand(const RasterState& state, const Sprite* sprite, std::int32_t firstRow, std::int32_t lastRow,
                        bool inside) {
-    assert(firstRow <= lastRow);
+    assert(0 <= firstRow && firstRow <= lastRow && lastRow <= viewportMaxY);
     assert(state.pixelRadius >= 1 && state.pixelRadius <= 255);
     commands.push_back({sprite, state.spotSquare, state.tintColour, state.alpha, state.intensity,
                         state.outerQuarterRadius, state.innerQuarterRadius, state.coreQuarterRadius, state.centreX,
@@ -110,7 +111,11 @@ int drawCommandCount() { return static_cast<int>(commands.size()); }
 
 void assignCommandsToBands(int bandHeight, int bandCount) {
     bandStarts.assign(static_cast<std::size_t>(bandCount) + 1, 0);
-    const auto bandOf = [&](std::int32_t row) { return static_cast<std::size_t>(row / bandHeight); };
+    // Each command's bands are looked up twice: a table of the rows' bands
+    // saves the two divisions of every lookup.
+    rowBands.resize(static_cast<std::size_t>(std::max(viewportHeight, 1)));
+    for (std::size_t row = 0; row < rowBands.size(); ++row) rowBands[row] = static_cast<std::uint32_t>(row) / bandHeight;
+    const auto bandOf = [](std::int32_t row) { return std::size_t{rowBands[static_cast<std::size_t>(row)]}; };
     for (const DrawCommand& c : commands)
         for (std::size_t b = bandOf(c.firstRow); b <= bandOf(c.lastRow); ++b) ++bandStarts[b + 1];
     for (std::size_t b = 1; b < bandStarts.size(); ++b) bandStarts[b] += bandStarts[b - 1];
@@ -143,6 +148,7 @@ void releaseDrawCommands() {
     std::vector<DrawCommand>().swap(commands);
     std::vector<std::uint32_t>().swap(bandStarts);
     std::vector<std::uint32_t>().swap(bandEntries);
+    std::vector<std::uint32_t>().swap(rowBands);
 }
 
 }  // namespace lumivortex
