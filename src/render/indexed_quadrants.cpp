@@ -63,9 +63,7 @@ void buildIndexedQuadrants(Sprite* sprite) {
     releaseIndexedQuadrants(sprite);
     if (!hasSpotImages(sprite)) return;
     auto* indexed = new (alignedAlloc(sizeof(IndexedQuadrants), quadrantAlignment, fillUndefined)) IndexedQuadrants;
-    const std::uint32_t* const quadrants[4] = {sprite->quadrants[0], sprite->quadrants[1], sprite->quadrants[2],
-                                               sprite->quadrants[3]};
-    if (indexQuadrants(quadrants, *indexed)) {
+    if (indexQuadrants(sprite->quadrants, *indexed)) {
         sprite->indexedQuadrants = indexed;
     } else {
         alignedFree(indexed);

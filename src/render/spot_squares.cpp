@@ -82,9 +82,7 @@ const SpotSquare* spotSquareFor(const Sprite* sprite, int span) {
     if (squares == nullptr || span < 0 || span > maxSquareSpan) return nullptr;
     const std::uint64_t bit = std::uint64_t{1} << span;
     if ((squares->laidOut & bit) == 0) {
-        const std::uint32_t* const quadrants[4] = {sprite->quadrants[0], sprite->quadrants[1], sprite->quadrants[2],
-                                                   sprite->quadrants[3]};
-        fillSpotSquare(*squares, quadrants, span);
+        fillSpotSquare(*squares, sprite->quadrants, span);
         squares->laidOut |= bit;
     }
     return &squares->spans[span];

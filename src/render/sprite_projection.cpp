@@ -18,7 +18,6 @@
 #include "render/raster_state.h"
 #include "render/spot_squares.h"
 #include "render/sprite.h"
-#include "render/sprite_tables.h"
 
 namespace lumivortex {
 

@@ -143,7 +143,7 @@ TEST_F(SpriteTableTest, OnlyADepthTestedSpriteMakesTheDepthBuffer) {
 
 // Every texel a small span samples stands in that span's square, at its
 // offset from the centre; the squares follow the images through definition
-// and copying, and only Spot sprites with images have them.
+// and copying.
 TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesHaveTheirSampledTexelsInSquares) {
     const auto expectSamplesOfImages = [](const Sprite* sprite) {
         for (int r = 0; r <= maxSquareSpan; ++r) {
@@ -170,22 +170,11 @@ TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesHaveTheirSampledTexelsInSquares) 
     copySprite(6, 5);
     expectSamplesOfImages(spriteSlots[5]);
 
-    const struct {
-        std::uint32_t kind;
-        const char* name;
-    } without[] = {{0x10000, ""}, {0x40002, "compSPOT"}, {0x40002, ""}, {0x20001, "compBALL"}};
-    for (const auto& w : without) {
-        selectSprite(5);
-        defineSprite(w.kind, 0xFFFFFFFF, w.name);
-        EXPECT_EQ(spotSquareFor(currentSprite, 3), nullptr) << std::hex << w.kind;
-        EXPECT_EQ(currentSprite->spotSquares, nullptr) << std::hex << w.kind;
-    }
 }
 
 // The images at a byte per texel give back every texel, for the image
 // resources (one texel value per grey level) in the add and the multiply
-// mode, and again after other images were copied in; a sprite the spot
-// kernels do not draw has none.
+// mode, and again after other images were copied in.
 TEST_F(SpriteTableTest, SpotImagesOfFewValuesAreIndexedTexelForTexel) {
     const auto expectIndexedImages = [](const Sprite* sprite) {
         const IndexedQuadrants* indexed = sprite->indexedQuadrants;
@@ -203,14 +192,23 @@ TEST_F(SpriteTableTest, SpotImagesOfFewValuesAreIndexedTexelForTexel) {
     copySprite(6, 5);
     expectIndexedImages(spriteSlots[5]);
 
+}
+
+// A sprite the spot kernels do not draw gets neither form of its images,
+// even over a slot that had them: a single pixel, discs with and without
+// images, a depth ball.
+TEST_F(SpriteTableTest, SpritesTheSpotKernelsDoNotDrawHaveNoSpotForms) {
     const struct {
         std::uint32_t kind;
         const char* name;
-    } without[] = {{0x10000, ""}, {0x40002, "SPOT03"}, {0x20001, "compBALL"}};
+    } without[] = {{0x10000, ""}, {0x40002, "compSPOT"}, {0x40002, ""}, {0x40002, "SPOT03"}, {0x20001, "compBALL"}};
     for (const auto& w : without) {
         selectSprite(5);
+        defineSprite(0x30002, 0xFFFFFFFF, "SPOT03");
         defineSprite(w.kind, 0xFFFFFFFF, w.name);
-        EXPECT_EQ(currentSprite->indexedQuadrants, nullptr) << std::hex << w.kind;
+        EXPECT_EQ(spotSquareFor(currentSprite, 3), nullptr) << std::hex << w.kind << " " << w.name;
+        EXPECT_EQ(currentSprite->spotSquares, nullptr) << std::hex << w.kind << " " << w.name;
+        EXPECT_EQ(currentSprite->indexedQuadrants, nullptr) << std::hex << w.kind << " " << w.name;
     }
 }
 

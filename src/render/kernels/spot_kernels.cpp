@@ -26,9 +26,9 @@
 
 #include "framebuffer/frame_buffer.h"
 #include "math/colour.h"
+#include "render/indexed_quadrants.h"
 #include "render/kernels/pixel_vector.h"
 #include "render/kernels/sprite_extent.h"
-#include "render/indexed_quadrants.h"
 #include "render/raster_state.h"
 #include "render/spot_squares.h"
 #include "render/sprite.h"
