@@ -69,10 +69,14 @@ bool waitOnWindowThread(PendingCall& call) {
     return true;
 }
 
+// The caller is woken after the mutex is let go: woken under it, it would
+// wake only to block on the mutex again (a second sleep and wake-up per call).
 void finish(PendingCall& call, long result) {
-    std::lock_guard lock(callMutex);
-    call.result = result;
-    call.done = true;
+    {
+        std::lock_guard lock(callMutex);
+        call.result = result;
+        call.done = true;
+    }
     callFinished.notify_all();
 }
 
@@ -101,12 +105,14 @@ void openCrossThreadCalls(const CallHandlers& callHandlers) {
 }
 
 void closeCrossThreadCalls() {
-    std::lock_guard lock(callMutex);
-    accepting = false;
-    refusedSince = 0;
-    while (PendingCall* call = popCall()) {
-        call->result = 0;
-        call->done = true;
+    {
+        std::lock_guard lock(callMutex);
+        accepting = false;
+        refusedSince = 0;
+        while (PendingCall* call = popCall()) {
+            call->result = 0;
+            call->done = true;
+        }
     }
     callFinished.notify_all();
 }
