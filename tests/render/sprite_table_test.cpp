@@ -46,6 +46,20 @@ protected:
     static bool hasNoImages(const Sprite* s) {
         return !s->quadrants[0] && !s->quadrants[1] && !s->quadrants[2] && !s->quadrants[3];
     }
+    // Checks the Spot sprite defined in slot 5 with image `first` (add
+    // mode), then slot 5 again once slot 6's sprite with image `second`
+    // (multiply mode, `secondColour`) was copied over it.
+    template <class Check>
+    static void checkDefinedThenCopiedOver(const char* first, const char* second, std::uint32_t secondColour,
+                                           Check check) {
+        selectSprite(5);
+        defineSprite(0x30002, 0xFFFFFFFF, first);
+        check(currentSprite);
+        selectSprite(6);
+        defineSprite(0x30004, secondColour, second);
+        copySprite(6, 5);
+        check(spriteSlots[5]);
+    }
 };
 
 TEST_F(SpriteTableTest, SelectingAnEmptySlotCreatesTheDefaultSprite) {
@@ -160,16 +174,7 @@ TEST_F(SpriteTableTest, SmallSpansOfSpotSpritesHaveTheirSampledTexelsInSquares) 
         }
         EXPECT_EQ(spotSquareFor(sprite, maxSquareSpan + 1), nullptr);
     };
-    selectSprite(5);
-    defineSprite(0x30002, 0xFFFFFFFF, "compSPOT");
-    expectSamplesOfImages(currentSprite);
-
-    // Other images copied in: the squares follow them.
-    selectSprite(6);
-    defineSprite(0x30004, 0xFF808080, "compSPOT");
-    copySprite(6, 5);
-    expectSamplesOfImages(spriteSlots[5]);
-
+    checkDefinedThenCopiedOver("compSPOT", "compSPOT", 0xFF808080, expectSamplesOfImages);
 }
 
 // The images at a byte per texel give back every texel, for the image
@@ -184,14 +189,7 @@ TEST_F(SpriteTableTest, SpotImagesOfFewValuesAreIndexedTexelForTexel) {
                 ASSERT_EQ(indexed->values[indexed->texels[q][t]], sprite->quadrants[q][t])
                     << "quadrant " << q << " texel " << t;
     };
-    selectSprite(5);
-    defineSprite(0x30002, 0xFFFFFFFF, "SPOT03");
-    expectIndexedImages(currentSprite);
-    selectSprite(6);
-    defineSprite(0x30004, 0xFF555555, "SPOT04");
-    copySprite(6, 5);
-    expectIndexedImages(spriteSlots[5]);
-
+    checkDefinedThenCopiedOver("SPOT03", "SPOT04", 0xFF555555, expectIndexedImages);
 }
 
 // A sprite the spot kernels do not draw gets neither form of its images,
