@@ -8,17 +8,28 @@
 // "rows" (taken off before the host reads the line, so "/s rows" and
 // "-root rows" both work) draws stripes of 64 rows, fillColour first and
 // stripeColour second, and copies them into the window on three render
-// threads.
+// threads. Last arguments "lent FILE" (taken off likewise) first play a
+// frame that the window lets go of while it is drawn: the worker borrows
+// the window's image, waits until FILE exists (the test has taken the
+// image's output away by then), presents the frame in parts as the
+// renderer does and prints how many parts the present drew.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "framebuffer/frame_buffer.h"
 #include "host/fatal_error.h"
 #include "host/frame_rate.h"
+#include "host/frame_size_request.h"
 #include "host/host_config.h"
 #include "host/host_main.h"
 #include "host/input_state.h"
 #include "host/timers.h"
+#include "host/worker.h"
+#include "platform/linux/display_options.h"
 #include "platform/platform.h"
 #include "render/band_workers.h"
 
@@ -36,6 +47,7 @@ constexpr unsigned timerPeriodMs = 200;
 bool timerMode = false;
 bool fatalMode = false;
 bool rowsMode = false;
+const char* presentLentAfter = nullptr;  // "lent FILE"
 
 // Picture row y (top down) in the stripe colour when y / stripeRows is odd.
 void drawStripes() {
@@ -46,10 +58,54 @@ void drawStripes() {
     }
 }
 
+// The lent frame's parts: a quarter of its rows each, in the fill colour.
+constexpr int lentParts = 4;
+std::uint32_t* lentImage = nullptr;
+std::atomic<int> lentPartsDrawn{0};
+
+void drawLentPart(int part) {
+    using namespace lumivortex;
+    const int rows = frameHeight / lentParts;
+    fillPixels(lentImage + static_cast<std::size_t>(part) * rows * frameWidth,
+               static_cast<std::size_t>(rows) * frameWidth, fillColour);
+    ++lentPartsDrawn;
+}
+
+// The window lends an image of its own size only: the frame follows it.
+std::uint32_t* borrowImage() {
+    using namespace lumivortex;
+    int width = 0, height = 0;
+    if (takeFrameSizeRequest(width, height)) {
+        setFrameSize(width, height);
+        recreateFrameBuffer();
+        buildRowTable(1);
+    }
+    return platform::lendFrameImage(frameWidth, frameHeight);
+}
+
+void presentLentFrameAfterFile() {
+    using namespace lumivortex;
+    while ((lentImage = borrowImage()) == nullptr) {
+        workerCheckpoint();
+        platform::sleepMs(10);
+    }
+    std::printf("lent\n");
+    std::fflush(stdout);
+    while (access(presentLentAfter, F_OK) != 0) {
+        workerCheckpoint();
+        platform::sleepMs(10);
+    }
+    platform::RowPreparation preparation{0, frameHeight / lentParts, lentParts, drawLentPart};
+    platform::presentPixels(lentImage, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight, &preparation);
+    std::printf("the present drew %d of %d parts\n", lentPartsDrawn.load(), lentParts);
+    std::fflush(stdout);
+}
+
 void fillProcess() {
     using namespace lumivortex;
     recreateFrameBuffer();
     buildRowTable(1);
+    if (presentLentAfter != nullptr) presentLentFrameAfterFile();
     clearInput();
     if (timerMode) setTimerSlot(timerSlot, timerPeriodMs);
     if (rowsMode) platform::setPresentRunner(runBands);
@@ -78,6 +134,7 @@ void fillProcess() {
 
 int main(int argc, char** argv) {
     using namespace lumivortex;
+    argc = platform::takeDisplayOptions(argc, argv);
     hostConfig.showCursor = 0;
     hostConfig.title = "Lumivortex fill test";
     hostConfig.process = fillProcess;
@@ -90,6 +147,11 @@ int main(int argc, char** argv) {
     if (rowsMode) {
         renderThreads = rowsModeThreads;
         argv[--argc] = nullptr;
+    }
+    if (argc >= 3 && std::string_view(argv[argc - 2]) == "lent") {
+        presentLentAfter = argv[argc - 1];
+        argc -= 2;
+        argv[argc] = nullptr;
     }
     return hostMain(argc, argv);
 }

@@ -5,9 +5,10 @@
 # outputs that come and go (the going ones in a nested sway), as a wallpaper
 # under windows, as an overlay that any input ends (started by swayidle
 # too), and how it ends: Esc, signals, the compositor's end, one line when
-# there is nothing to draw into. Needs LUMIVORTEX. The program runs as the
-# unprivileged user when the tests run as root; screenshots are judged by
-# region_stats.
+# there is nothing to draw into; and, with the test application FILL_APP, a
+# frame whose buffer outlives its output. Needs LUMIVORTEX and FILL_APP.
+# The program runs as the unprivileged user when the tests run as root;
+# screenshots are judged by region_stats.
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -122,6 +123,26 @@ output_removed_moves_the_animation() {
     wait_for 20 animated "wlroots - WL-1" || fail "after WL-2 went away: $why"
     kill "$user_pid"
     ends_within 1000 "$program"
+}
+
+# A frame drawn into the animation's buffer while its output goes away is
+# finished there before the buffer is let go: the renderer draws whatever
+# parts its present did not into that buffer after the present. fill_app
+# holds the buffer until WL-2 is gone and the program has moved on.
+lent_buffer_outlives_its_output() {
+    start_sway
+    start_nested_sway
+    WAYLAND_DISPLAY=$nested_display start_as_user fill "$FILL_APP" --output WL-2 /s lent "$work/present"
+    local fill=$last_pid
+    wait_for 30 grep -q lent "$work/fill.out" || fail "no buffer lent"
+    swaymsg '[title="wlroots - WL-2"] kill' >/dev/null
+    wait_for 10 grep -q "no output is named 'WL-2'" "$work/fill.err" || fail "the program did not see WL-2 go"
+    touch "$work/present"
+    wait_for 10 grep -q "the present drew" "$work/fill.out" || fail "no present"
+    grep -q "the present drew 4 of 4 parts" "$work/fill.out" || fail "$(tail -n 1 "$work/fill.out")"
+    kill -0 "$user_pid" 2>/dev/null || fail "fill_app ended after the present"
+    kill "$user_pid"  # fill_app leaves signals at their defaults
+    wait "$fill" || true
 }
 
 # --- layers ---------------------------------------------------------------------------

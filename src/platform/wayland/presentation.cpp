@@ -39,9 +39,6 @@ void copyRows(int first, int end) {
     });
 }
 
-// A frame drawn into the buffer itself: only its parts are to be drawn.
-void copyNothing(int, int) {}
-
 bool bothHeld(const BufferPair& buffers) { return buffers[0].busy && buffers[1].busy; }
 
 ShmBuffer* lentBuffer(OutputSurface& s, const std::uint32_t* pixels) {
@@ -64,11 +61,23 @@ ShmBuffer* copyIntoFreeBuffer(OutputSurface& s, const PresentRequest& request, b
     return buffer;
 }
 
+// A frame drawn into a buffer whose surface went while it was drawn has
+// nowhere to go. Its parts are drawn all the same before the memory is
+// unmapped: the caller would draw parts left undrawn itself, after the
+// present, into that memory.
+void dropOrphanedFrame(const PresentRequest& request) {
+    if (request.preparation != nullptr) copyRowsInParts(0, request.bufferHeight, copyNoRows, request.preparation);
+    releaseOrphanedImage(request.pixels);
+}
+
 }  // namespace
 
 bool copyPresentedFrame(const PresentRequest& request) {
     presentedTo = nullptr;
-    if (releaseOrphanedImage(request.pixels)) return true;  // its surface went while it was drawn
+    if (isOrphanedImage(request.pixels)) {
+        dropOrphanedFrame(request);
+        return true;
+    }
     OutputSurface* s = animationSurface();
     if (s == nullptr || !s->configured || request.pixels == nullptr) return true;  // nothing to show it on
     if (s->frameCallback != nullptr) return false;  // the compositor has not asked for a frame yet
@@ -76,7 +85,7 @@ bool copyPresentedFrame(const PresentRequest& request) {
     if (buffer != nullptr) {
         buffer->lent = false;
         current = {&request, buffer, 0};
-        copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), copyNothing, request.preparation);
+        copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), copyNoRows, request.preparation);
     } else {
         bool wait = false;
         buffer = copyIntoFreeBuffer(*s, request, wait);

@@ -30,6 +30,11 @@ void unmap(std::uint32_t* pixels, std::size_t bytes, bool lent) {
     orphans.push_back({pixels, bytes});
 }
 
+std::vector<Mapping>::iterator orphanHolding(const std::uint32_t* pixels) {
+    return std::find_if(orphans.begin(), orphans.end(),
+                        [&](const Mapping& mapping) { return mapping.pixels == pixels; });
+}
+
 }  // namespace
 
 bool ShmBuffer::create(wl_shm* shm, int bufferWidth, int bufferHeight) {
@@ -70,13 +75,13 @@ void ShmBuffer::release() {
     lent = false;
 }
 
-bool releaseOrphanedImage(const std::uint32_t* pixels) {
-    const auto orphan = std::find_if(orphans.begin(), orphans.end(),
-                                     [&](const Mapping& mapping) { return mapping.pixels == pixels; });
-    if (orphan == orphans.end()) return false;
+bool isOrphanedImage(const std::uint32_t* pixels) { return orphanHolding(pixels) != orphans.end(); }
+
+void releaseOrphanedImage(const std::uint32_t* pixels) {
+    const auto orphan = orphanHolding(pixels);
+    if (orphan == orphans.end()) return;
     munmap(orphan->pixels, orphan->bytes);
     orphans.erase(orphan);
-    return true;
 }
 
 ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height) {

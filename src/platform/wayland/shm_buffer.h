@@ -42,8 +42,10 @@ using BufferPair = std::array<ShmBuffer, 2>;
 ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height);
 
 // Memory of lent buffers that were destroyed (their surface went) while the
-// worker drew into them; unmapped once the worker presents it. True when
-// `pixels` was such memory (the frame has nowhere to go).
-bool releaseOrphanedImage(const std::uint32_t* pixels);
+// worker drew into them stays mapped until the worker presents it: true
+// when `pixels` is such memory (the frame has nowhere to go).
+bool isOrphanedImage(const std::uint32_t* pixels);
+// Unmaps such memory once its frame is finished.
+void releaseOrphanedImage(const std::uint32_t* pixels);
 
 }  // namespace lumivortex::platform::wayland
