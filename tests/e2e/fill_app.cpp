@@ -12,7 +12,8 @@
 // frame that the window lets go of while it is drawn: the worker borrows
 // the window's image, waits until FILE exists (the test has taken the
 // image's output away by then), presents the frame in parts as the
-// renderer does and prints how many parts the present drew.
+// renderer does and prints how many parts the present drew. The display's
+// options (--output and the like) are taken off first, as the program does.
 #include <unistd.h>
 
 #include <atomic>
