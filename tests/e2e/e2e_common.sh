@@ -111,17 +111,20 @@ lively() {
 }
 
 # no_legend X Y: the legend's place of a frame whose bottom-left corner is
-# at (X, Y) holds no more than a few particles. Enough of them crossing it
-# at once change more: it is looked at again for up to 3 s, in which a
-# legend (shown for ten seconds) would be there at every look.
+# at (X, Y) holds nothing that stays put: looked at twice, once the picture
+# there has moved on, particles crossing it have moved and changed colour,
+# while a legend (shown for ten seconds) would stand still.
 no_legend() {
-    wait_for 3 legend_place_plain "$1" "$2" ||
-        fail "a key legend at ($1, $2): $changed % unlike the background $background"
-}
-
-legend_place_plain() {
-    read -r _ _ _ background changed < <(region_stats "$1" $(($2 - 21)) 400 13 24 155)
-    ((changed < 7))
+    local top=$(($2 - 21)) still
+    screenshot "$work/legend-1.img" "$1" "$top" 400 13 || fail "screenshot"
+    sleep 0.5  # particles cross a few pixels a frame: let them move well away
+    moved_on() {
+        screenshot "$work/legend-2.img" "$1" "$2" 400 13 || fail "screenshot"
+        ! cmp -s "$work/legend-1.img" "$work/legend-2.img"
+    }
+    wait_for 10 moved_on "$1" "$top" || fail "the legend's place at ($1, $2) does not change"
+    still=$(python3 "$e2e_dir/region_stats.py" --still "$work/legend-1.img" "$work/legend-2.img" 24 155)
+    ((still < 5)) || fail "a key legend at ($1, $2): $still % of its place stands still"
 }
 
 # ends_within MS PID: the process (our child) ends within MS milliseconds

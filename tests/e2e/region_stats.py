@@ -6,6 +6,13 @@ colour (RRGGBB); with COLUMN and WIDTH (COLUMN >= 0) also the most common
 colour of the rest and the share (percent) of those columns' pixels that
 differ clearly from it.
 
+region_stats.py --still IMAGE IMAGE COLUMN WIDTH: of two screenshots of
+one region taken while the animation moved, the share (percent) of those
+columns' pixels that stand out from the rest's most common colour (the
+background) in both and kept their difference from it: an overlay that
+stays put, such as a legend blended over the gliding background, while
+particles crossing the columns move on.
+
 region_stats.py --in-block IMAGE: the share (percent) of the horizontal
 colour changes that fall inside 2 x 2 blocks (between columns 2k and 2k+1).
 A frame drawn at half the size and doubled by the compositor has none; one
@@ -82,11 +89,30 @@ def region_line(rows, first, width):
     line = [max(max(p) for p in pixels), len(counts), hexcolour(counts.most_common(1)[0][0])]
     if first >= 0:
         inside = lambda x: first <= x < first + width
-        outside = Counter(p for row in rows for x, p in enumerate(row) if not inside(x)).most_common(1)[0][0]
+        outside = background_colour(rows, inside)
         area = [p for row in rows for x, p in enumerate(row) if inside(x)]
-        differs = lambda p: max(abs(a - b) for a, b in zip(p, outside)) >= 0x3E
-        line += [hexcolour(outside), 100 * sum(map(differs, area)) // len(area)]
+        line += [hexcolour(outside), 100 * sum(differs_clearly(p, outside) for p in area) // len(area)]
     return line
+
+
+def differs_clearly(p, background):
+    return max(abs(a - b) for a, b in zip(p, background)) >= 0x3E
+
+
+def background_colour(rows, inside):
+    return Counter(p for row in rows for x, p in enumerate(row) if not inside(x)).most_common(1)[0][0]
+
+
+def still_share(first_rows, second_rows, first, width):
+    inside = lambda x: first <= x < first + width
+    backgrounds = background_colour(first_rows, inside), background_colour(second_rows, inside)
+    area = [(a, b) for row_a, row_b in zip(first_rows, second_rows)
+            for x, (a, b) in enumerate(zip(row_a, row_b)) if inside(x)]
+    offset = lambda p, background: [u - v for u, v in zip(p, background)]
+    kept = lambda a, b: max(abs(u - v) for u, v in zip(offset(a, backgrounds[0]), offset(b, backgrounds[1]))) <= 8
+    still = sum(differs_clearly(a, backgrounds[0]) and differs_clearly(b, backgrounds[1]) and kept(a, b)
+                for a, b in area)
+    return 100 * still // len(area)
 
 
 def in_block_share(rows):
@@ -98,6 +124,8 @@ def in_block_share(rows):
 def main():
     if sys.argv[1] == '--in-block':
         print(in_block_share(read_rows(sys.argv[2])))
+    elif sys.argv[1] == '--still':
+        print(still_share(read_rows(sys.argv[2]), read_rows(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])))
     else:
         args = sys.argv[1:] + ['-1', '0']
         print(*region_line(read_rows(args[0]), int(args[1]), int(args[2])))
