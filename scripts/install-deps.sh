@@ -33,6 +33,8 @@ test_packages=(
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle
+  # a kiosk compositor (it will not start without Xwayland)
+  cage xwayland
   # The Windows build (posix thread model for std::thread), GoogleTest's
   # sources for it, and Wine with its fonts to run it.
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine

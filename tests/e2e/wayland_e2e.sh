@@ -6,7 +6,9 @@
 # under windows, as an overlay that any input ends (started by swayidle
 # too), and how it ends: Esc, signals, the compositor's end, one line when
 # there is nothing to draw into; and, with the test application FILL_APP, a
-# frame whose buffer outlives its output. Needs LUMIVORTEX and FILL_APP.
+# frame whose buffer outlives its output; and under cage (cage.sh), a kiosk
+# compositor that lays every window over all its outputs. Needs LUMIVORTEX
+# and FILL_APP.
 # The program runs as the unprivileged user when the tests run as root;
 # screenshots are judged by region_stats.
 set -euo pipefail
@@ -18,6 +20,8 @@ source "$here/e2e_common.sh"
 source "$here/test_user.sh"
 # shellcheck source=sway.sh
 source "$here/sway.sh"
+# shellcheck source=cage.sh
+source "$here/cage.sh"
 
 # start_program ARGS...: the program against the compositor; sets program
 # (the process to wait for, with its exit code) and user_pid (to signal).
@@ -143,6 +147,25 @@ lent_buffer_outlives_its_output() {
     kill -0 "$user_pid" 2>/dev/null || fail "fill_app ended after the present"
     kill "$user_pid"  # fill_app leaves signals at their defaults
     wait "$fill" || true
+}
+
+# cage lays every toplevel, the black covers too, over both outputs: the
+# animation spans them both instead of a cover hiding it. (cage takes no
+# virtual keyboard, so the program is ended with SIGTERM.)
+kiosk_compositor_shows_the_animation_on_every_output() {
+    prepare_test_user  # home, where the program's exit code is written
+    start_cage 2 sh -c '"$0"; echo "exit code $?" >"$1"' "$LUMIVORTEX" "$home/program.code"
+    local x
+    for x in 640 1280; do  # the inner halves of the two outputs, beside the seam
+        shows_animation() {
+            read -r _ distinct mode < <(region_stats "$x" 180 640 360)
+            ((distinct >= 100)) && [[ $mode != 000000 ]]
+        }
+        wait_for 30 shows_animation || fail "the output beside x = $x: $distinct colours, mostly $mode"
+    done
+    kill "$(descendant lumivortex "$user_pid")"
+    wait_for 10 test -s "$home/program.code" || fail "SIGTERM did not end the program"
+    [[ $(cat "$home/program.code") == "exit code 0" ]] || fail "$(cat "$home/program.code")"
 }
 
 # --- layers ---------------------------------------------------------------------------

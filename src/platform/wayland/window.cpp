@@ -62,6 +62,26 @@ void coverOutput(Output& output, bool animation) {
 
 bool popupOpen() { return windowState.open && windowState.style == WindowStyle::Popup; }
 
+// A kiosk compositor lays every toplevel over the whole layout, whatever
+// output set_fullscreen names: there a black cover, mapped after the
+// animation and so above it, would hide it on every output. A fitting
+// configure is at most the output's logical size, so at most its pixel
+// size: one beyond that shows such a compositor.
+bool spansBeyondItsOutput(const OutputSurface& s) {
+    return s.toplevel != nullptr && s.output != nullptr && s.output->described &&
+           (s.logicalWidth > outputPixelWidth(*s.output) || s.logicalHeight > outputPixelHeight(*s.output));
+}
+
+// The output whose surface `s` is goes bare: no surface is made for it
+// again while it stays.
+void leaveOutputBare(OutputSurface& s) {
+    for (auto& output : outputs) {
+        if (output->surface.get() != &s) continue;
+        output->refused = true;
+        output->surface.reset();
+    }
+}
+
 // The popup's surfaces are destroyed; the outputs stay.
 void uncoverOutputs() {
     for (auto& output : outputs) output->surface.reset();
@@ -94,6 +114,10 @@ void coverOutputs() {
 
 void surfaceConfigured(OutputSurface& s) {
     if (!s.animation) {
+        if (spansBeyondItsOutput(s)) {
+            leaveOutputBare(s);  // before it shows anything
+            return;
+        }
         showBlack(s);
         return;
     }
@@ -109,11 +133,7 @@ void surfaceClosed(OutputSurface& s) {
         dispatch(MessageType::Close);
         return;
     }
-    for (auto& output : outputs) {
-        if (output->surface.get() != &s) continue;
-        output->refused = true;
-        output->surface.reset();
-    }
+    leaveOutputBare(s);
     coverOutputs();
 }
 
