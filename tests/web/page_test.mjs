@@ -152,14 +152,17 @@ const waitForFrames = (page, count) =>
   page.waitForFunction((n) => window.calledFrames > 0 && Module._lumi_frames_drawn() >= n, waitLong, count);
 
 // Mean brightness (0..255) of the canvas's picture.
-const canvasBrightness = (page) => page.evaluate(() => {
+// The number of distinct colours in the canvas's picture: one for a blank
+// canvas, thousands for the animation, whatever the palette's phase (its
+// dark phases are dim, never flat).
+const canvasColourCount = (page) => page.evaluate(() => {
   const canvas = document.getElementById('animation');
   const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
   copy.drawImage(canvas, 0, 0);
   const { data } = copy.getImageData(0, 0, canvas.width, canvas.height);
-  let sum = 0;
-  for (let i = 0; i < data.length; i += 4) sum += data[i] + data[i + 1] + data[i + 2];
-  return sum / (data.length / 4) / 3;
+  const colours = new Set();
+  for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+  return colours.size;
 });
 
 // The checksum lumivortex-render --checksum prints (64-bit FNV-1a over the
@@ -206,8 +209,8 @@ async function liveAnimation(browser, base, label) {
   await waitForFrames(page, (await framesDrawn(page)) + 30);
   const second = await page.screenshot();
   check(!first.equals(second), `${label}: two screenshots a second apart differ`);
-  const brightness = await canvasBrightness(page);
-  check(brightness > 4, `${label}: the picture is not black (mean brightness ${brightness.toFixed(1)})`);
+  const colours = await canvasColourCount(page);
+  check(colours >= 100, `${label}: the canvas shows the animation, not a blank picture (${colours} colours)`);
 
   // The window grows: the frame follows it.
   await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2 });
