@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # saver_e2e.sh CASE: the program as a screen saver: inside a window that a
 # host lends it (a plain window of the test, the XScreenSaver daemon,
-# xsecurelock), on two monitors, when the display goes away, and on early
-# signals. Needs LUMIVORTEX and X11PROBE. Most cases run under with_xvfb.sh
+# xsecurelock), on two monitors, when the display goes away, on early
+# signals and under the server's own screen saver.
+# Needs LUMIVORTEX and X11PROBE. Most cases run under with_xvfb.sh
 # (1920 x 1080); the display and monitor cases start X servers of their own.
 set -euo pipefail
 
@@ -277,6 +278,67 @@ two_monitors_closing_the_black_window_ends_it() {
     "$X11PROBE" close "$cover"
     expect_exit "$saver" 5
 }
+
+# --- the display's own power saving -------------------------------------------
+
+# picture_still X Y W H: two screenshots of the region, half a second apart
+# (fifteen frames of the animation), are the same.
+picture_still() {
+    screenshot "$work/still1.png" "$@" || fail "screenshot"
+    sleep 0.5
+    screenshot "$work/still2.png" "$@" || fail "screenshot"
+    cmp -s "$work/still1.png" "$work/still2.png"
+}
+
+picture_moves() { ! picture_still "$@"; }
+
+server_saver_is() { [[ $("$X11PROBE" saver) == "$1" ]]; }
+
+# server_saver_stops_the_frames MODE: the program lets the server's own
+# screen saver come on (1 s without input); while it blanks the screen
+# nothing is drawn: the picture left behind stays as it is, looked at
+# twice more over a second (thirty frames of the animation). Once the saver ends, the animation
+# moves on, and the program still ends as its mode wants.
+server_saver_stops_the_frames() {
+    local region
+    case $1 in
+    window)
+        start saver "$LUMIVORTEX"
+        region=(660 240 600 600)
+        ;;
+    window_id)
+        open_plain_window 640 360 100 100
+        start saver "$LUMIVORTEX" -window-id "$plain_window"
+        region=(260 140 360 280)
+        ;;
+    esac
+    local pid=$last_pid
+    wait_for 30 picture_moves "${region[@]}" || fail "$1: no animation"
+    xset s 1 1
+    wait_for 15 server_saver_is on || fail "$1: the server's saver does not come on ($("$X11PROBE" saver))"
+    wait_for 5 picture_still "${region[@]}" || fail "$1: still drawn while the server's saver is on"
+    cp "$work/still2.png" "$work/blanked.png"
+    local look
+    for look in 1 2; do
+        sleep 0.5
+        screenshot "$work/look.png" "${region[@]}" || fail "screenshot"
+        cmp -s "$work/blanked.png" "$work/look.png" || fail "$1: a frame drawn while the server's saver is on"
+    done
+    server_saver_is on || fail "$1: the server's saver went off by itself"
+    xset s reset
+    xset s off
+    wait_for 10 picture_moves "${region[@]}" || fail "$1: the picture stands still after the saver ended"
+    case $1 in
+    window) expect_exit "$pid" 5 xdotool key Escape ;;
+    window_id)
+        kill "$plain_pid"
+        ends_within 2000 "$pid"
+        ;;
+    esac
+}
+
+server_saver_stops_the_animation() { server_saver_stops_the_frames window; }
+server_saver_stops_the_host_window() { server_saver_stops_the_frames window_id; }
 
 # --- the command line of the hosts' tools ----------------------------------------
 

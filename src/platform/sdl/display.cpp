@@ -46,6 +46,11 @@ bool driverChosenByUser() {
 // it at once, from its first moment), not quit events on SDL's queue.
 void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
+// The server's own screen saver and the monitors' power saving go on as
+// the user set them (SDL would hold both off while it runs): they blank
+// the screen, and the display watch then stops the frames (display_watch.h).
+void letServerSaverRun() { SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); }
+
 // Xlib's default handlers print and call exit(1) with the worker still
 // running; ours end the program quietly with exit code 0, the display's loss
 // included. They are installed before SDL connects, for a display lost in
@@ -55,6 +60,7 @@ bool startVideo(Uint32 flags) {
     chooseSoftwarePresentation();
     chooseX11Driver();
     leaveSignalsAlone();
+    letServerSaverRun();
     x11::installQuietErrorHandlers();
     if (SDL_InitSubSystem(flags) != 0) return false;
     x11::installQuietErrorHandlers();
