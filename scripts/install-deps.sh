@@ -30,6 +30,9 @@ test_packages=(
   # screen-saver hosts and display tools of the end-to-end tests (xhost,
   # xrandr, xsetroot; runuser, flock and useradd come with the base system)
   xscreensaver xsecurelock x11-xserver-utils
+  # D-Bus's launcher for a display without a session bus (the program must
+  # not start one)
+  dbus-x11
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle

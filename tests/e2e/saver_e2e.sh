@@ -2,7 +2,7 @@
 # saver_e2e.sh CASE: the program as a screen saver: inside a window that a
 # host lends it (a plain window of the test, the XScreenSaver daemon,
 # xsecurelock), on two monitors, when the display goes away, on early
-# signals and under the server's own screen saver.
+# signals, under the server's own screen saver and without a session bus.
 # Needs LUMIVORTEX and X11PROBE. Most cases run under with_xvfb.sh
 # (1920 x 1080); the display and monitor cases start X servers of their own.
 set -euo pipefail
@@ -279,7 +279,7 @@ two_monitors_closing_the_black_window_ends_it() {
     expect_exit "$saver" 5
 }
 
-# --- the display's own power saving -------------------------------------------
+# --- the display's own power saving and its session -------------------------
 
 # picture_still X Y W H: two screenshots of the region, half a second apart
 # (fifteen frames of the animation), are the same.
@@ -339,6 +339,35 @@ server_saver_stops_the_frames() {
 
 server_saver_stops_the_animation() { server_saver_stops_the_frames window; }
 server_saver_stops_the_host_window() { server_saver_stops_the_frames window_id; }
+
+# bus_processes: the D-Bus launchers and daemons that run for our display
+# (a bus started for a display keeps the display in its environment).
+bus_processes() {
+    local pid
+    for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" && echo "$pid"
+    done
+    return 0
+}
+
+# Without a session bus (no address, no bus socket of the user) the program
+# starts none: after Esc nothing of D-Bus runs for its display.
+no_session_bus_leaves_no_process() {
+    mkdir -m 700 "$work/runtime"
+    start saver env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" "$LUMIVORTEX"
+    local pid=$last_pid left
+    wait_for 30 picture_moves 660 240 600 600 || fail "no animation"
+    expect_exit "$pid" 5 xdotool key Escape
+    left=$(bus_processes)
+    if [[ -n $left ]]; then
+        local listing
+        # shellcheck disable=SC2086
+        listing=$(ps -o pid=,args= -p $left)
+        # shellcheck disable=SC2086
+        kill $left
+        fail "left running for the display: $listing"
+    fi
+}
 
 # --- the command line of the hosts' tools ----------------------------------------
 
