@@ -33,6 +33,9 @@ test_packages=(
   # D-Bus's launcher for a display without a session bus (the program must
   # not start one)
   dbus-x11
+  # MATE's screen saver, which runs the package's theme, and the tracer that
+  # reads the exit code of the program it started
+  mate-screensaver strace
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # saver_e2e.sh CASE: the program as a screen saver: inside a window that a
 # host lends it (a plain window of the test, the XScreenSaver daemon,
-# xsecurelock), on two monitors, when the display goes away, on early
-# signals, under the server's own screen saver and without a session bus.
-# Needs LUMIVORTEX and X11PROBE. Most cases run under with_xvfb.sh
-# (1920 x 1080); the display and monitor cases start X servers of their own.
+# xsecurelock, MATE's saver), on two monitors, when the display goes away,
+# on early signals, under the server's own screen saver and without a
+# session bus. Needs LUMIVORTEX and X11PROBE. Most cases run under
+# with_xvfb.sh (1920 x 1080); the display and monitor cases start X servers
+# of their own.
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -156,6 +157,56 @@ xsecurelock_runs_it_and_ending_the_locker_ends_it() {
     expect_full_screen_animation
     kill "$locker"
     wait_for 2 gone "$saver" || fail "lumivortex still running 2 s after the locker ended"
+}
+
+# MATE's screen saver, with a session bus of its own (a direct child, so
+# that the case's end stops it) and its settings in a key file: one theme,
+# ours, without a lock. It reads the package's theme file from a data
+# directory of the case and finds the program in the hack directory, which
+# a mount namespace of its own fills with a link to the program under test.
+# Activation runs the program; pointer motion ends it, with exit code 0
+# (read by tracing its end: its parent is the saver).
+mate_screensaver_runs_the_theme_and_motion_ends_it() {
+    (($(id -u) == 0)) || { echo "skipped: the hack directory is mounted over, which needs root"; exit 77; }
+    mkdir -p "$work/hacks" "$work/data/applications/screensavers" "$work/config/glib-2.0/settings"
+    ln -s "$LUMIVORTEX" "$work/hacks/lumivortex"
+    cp "$here/../../packaging/screensavers/lumivortex.desktop" "$work/data/applications/screensavers/"
+    cat >"$work/config/glib-2.0/settings/keyfile" <<'SETTINGS'
+[org/mate/screensaver]
+mode='single'
+themes=['screensavers-lumivortex']
+lock-enabled=false
+SETTINGS
+    start bus dbus-daemon --session --nofork --print-address
+    wait_for 10 test -s "$work/bus.out" || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus.out")
+    # shellcheck disable=SC2016  # the inner shell expands $0
+    start mate env XDG_DATA_DIRS="$work/data:/usr/share" XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=keyfile \
+        NO_AT_BRIDGE=1 unshare -m sh -c 'mount --bind "$0" /usr/libexec/xscreensaver && exec mate-screensaver --no-daemon --debug' \
+        "$work/hacks"
+    local mate=$last_pid
+    wait_for 30 mate-screensaver-command --query >/dev/null 2>&1 || fail "MATE's saver does not answer"
+    mate-screensaver-command --activate >/dev/null || fail "activation refused"
+    wait_for 30 found_saver "$mate" || fail "MATE's saver started no lumivortex"
+    start trace strace -q -e trace=exit_group -e signal=none -p "$saver" -o "$work/exit.trace"
+    local trace=$last_pid
+    traced() { [[ $(awk '/^TracerPid:/ { print $2 }' "/proc/$saver/status" 2>/dev/null) == "$trace" ]]; }
+    wait_for 10 traced || fail "the program cannot be traced"
+    wait_for 30 picture_moves 660 240 600 600 || fail "no animation on the screen"
+    # The saver takes a motion for activity only when the pointer went a
+    # tenth of the screen's width from where it saw it first.
+    local corners=("50 50" "1850 1000") moves=0
+    moved_away() {
+        gone "$saver" && return 0
+        # shellcheck disable=SC2086
+        xdotool mousemove ${corners[moves++ % 2]}
+        return 1
+    }
+    wait_for 5 moved_away || fail "lumivortex still running 5 s after the pointer moved"
+    wait "$trace" || true
+    grep -qxF "+++ exited with 0 +++" "$work/exit.trace" || fail "the program's end: $(cat "$work/exit.trace")"
+    [[ $(mate-screensaver-command --query | head -1) == *inactive* ]] || fail "MATE's saver stays active"
 }
 
 # --- the display goes away ------------------------------------------------------
