@@ -28,6 +28,17 @@ gone() { ! running "$1"; }
 
 found_saver() { saver=$(descendant lumivortex "$1"); }
 
+# picture_still X Y W H: two screenshots of the region, half a second apart
+# (fifteen frames of the animation), are the same.
+picture_still() {
+    screenshot "$work/still1.png" "$@" || fail "screenshot"
+    sleep 0.5
+    screenshot "$work/still2.png" "$@" || fail "screenshot"
+    cmp -s "$work/still1.png" "$work/still2.png"
+}
+
+picture_moves() { ! picture_still "$@"; }
+
 # --- a host's window: a plain window of the test ------------------------------
 
 # plain_window_drawn: the white window at (100, 100) shows a frame.
@@ -97,6 +108,27 @@ host_window_ends_on_sigterm_and_sigint() {
         kill "$plain_pid"
         wait "$plain_pid" 2>/dev/null || true
     done
+}
+
+# MATE's saver stops its saver (SIGSTOP) while the unlock dialog is up and
+# lets it go on (SIGCONT) when the dialog goes; an unlock sends SIGSTOP,
+# SIGCONT and SIGTERM at once. Continued, the animation moves on; the three
+# at once end it with exit code 0 within half a second.
+host_window_goes_on_after_sigcont_and_ends_on_sigterm() {
+    open_plain_window 640 360 100 100
+    start saver "$LUMIVORTEX" -window-id "$plain_window"
+    local pid=$last_pid region=(260 140 360 280)
+    wait_for 30 picture_moves "${region[@]}" || fail "no animation"
+    kill -STOP "$pid"
+    stopped() { [[ $(ps -o stat= -p "$pid") == T* ]]; }
+    wait_for 5 stopped || fail "SIGSTOP did not stop the program"
+    kill -CONT "$pid"
+    wait_for 10 picture_moves "${region[@]}" || fail "the picture stands still after SIGCONT"
+    kill -STOP "$pid"
+    kill -CONT "$pid"
+    kill -TERM "$pid"
+    ends_within 500 "$pid"
+    kill "$plain_pid"
 }
 
 # --- the real hosts, run as an unprivileged user ------------------------------
@@ -332,17 +364,6 @@ two_monitors_closing_the_black_window_ends_it() {
 
 # --- the display's own power saving and its session -------------------------
 
-# picture_still X Y W H: two screenshots of the region, half a second apart
-# (fifteen frames of the animation), are the same.
-picture_still() {
-    screenshot "$work/still1.png" "$@" || fail "screenshot"
-    sleep 0.5
-    screenshot "$work/still2.png" "$@" || fail "screenshot"
-    cmp -s "$work/still1.png" "$work/still2.png"
-}
-
-picture_moves() { ! picture_still "$@"; }
-
 server_saver_is() { [[ $("$X11PROBE" saver) == "$1" ]]; }
 
 # server_saver_stops_the_frames MODE: the program lets the server's own
@@ -369,8 +390,7 @@ server_saver_stops_the_frames() {
     wait_for 15 server_saver_is on || fail "$1: the server's saver does not come on ($("$X11PROBE" saver))"
     wait_for 5 picture_still "${region[@]}" || fail "$1: still drawn while the server's saver is on"
     cp "$work/still2.png" "$work/blanked.png"
-    local look
-    for look in 1 2; do
+    for _ in 1 2; do
         sleep 0.5
         screenshot "$work/look.png" "${region[@]}" || fail "screenshot"
         cmp -s "$work/blanked.png" "$work/look.png" || fail "$1: a frame drawn while the server's saver is on"
