@@ -422,13 +422,15 @@ bus_processes() {
 }
 
 # Without a session bus (no address, no bus socket of the user) the program
-# starts none: after Esc nothing of D-Bus runs for its display.
+# starts none, and says nothing of it: after Esc nothing of D-Bus runs for
+# its display.
 no_session_bus_leaves_no_process() {
     mkdir -m 700 "$work/runtime"
     start saver env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" "$LUMIVORTEX"
     local pid=$last_pid left
     wait_for 30 picture_moves 660 240 600 600 || fail "no animation"
     expect_exit "$pid" 5 xdotool key Escape
+    [[ ! -s $work/saver.err ]] || fail "output without a session bus"
     left=$(bus_processes)
     if [[ -n $left ]]; then
         local listing
