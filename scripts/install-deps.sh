@@ -14,7 +14,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev
-  libx11-dev libxext-dev libxrandr-dev libxfixes-dev
+  libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxss-dev
   libwayland-dev wayland-protocols libxkbcommon-dev
 )
 
@@ -30,6 +30,12 @@ test_packages=(
   # screen-saver hosts and display tools of the end-to-end tests (xhost,
   # xrandr, xsetroot; runuser, flock and useradd come with the base system)
   xscreensaver xsecurelock x11-xserver-utils
+  # D-Bus's launcher for a display without a session bus (the program must
+  # not start one)
+  dbus-x11
+  # MATE's screen saver, which runs the package's theme, and the tracer that
+  # reads the exit code of the program it started
+  mate-screensaver strace
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle

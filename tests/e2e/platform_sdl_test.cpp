@@ -137,8 +137,9 @@ TEST(Icons, MissingNamesAndMalformedFilesAreRefused) {
     }
 }
 
-// Frames only while the window is not fully covered and the monitors are
-// on (or the server manages no power levels).
+// Frames only while the window is not fully covered, the monitors are on
+// (or the server manages no power levels) and the server's own screen
+// saver is off.
 TEST(DisplayWatch, FramesWantedOnlyWhileTheWindowCanBeSeen) {
     struct Row {
         std::optional<int> power;
@@ -149,11 +150,17 @@ TEST(DisplayWatch, FramesWantedOnlyWhileTheWindowCanBeSeen) {
         {DPMSModeStandby, false, false, false},   {DPMSModeSuspend, false, false, false},
         {DPMSModeOff, false, false, false},       {7 /* a level we do not know */, true, true, false},
     };
-    for (const Row& row : rows) {
-        const std::string power = row.power ? std::to_string(*row.power) : "no DPMS";
-        EXPECT_EQ(x11::framesWanted(VisibilityUnobscured, row.power), row.unobscured) << power;
-        EXPECT_EQ(x11::framesWanted(VisibilityPartiallyObscured, row.power), row.partiallyObscured) << power;
-        EXPECT_EQ(x11::framesWanted(VisibilityFullyObscured, row.power), row.fullyObscured) << power;
+    for (const bool saverOn : {false, true}) {
+        for (const Row& row : rows) {
+            const std::string power =
+                (row.power ? std::to_string(*row.power) : "no DPMS") + (saverOn ? ", server saver on" : "");
+            EXPECT_EQ(x11::framesWanted(VisibilityUnobscured, row.power, saverOn), row.unobscured && !saverOn) << power;
+            EXPECT_EQ(x11::framesWanted(VisibilityPartiallyObscured, row.power, saverOn),
+                      row.partiallyObscured && !saverOn)
+                << power;
+            EXPECT_EQ(x11::framesWanted(VisibilityFullyObscured, row.power, saverOn), row.fullyObscured && !saverOn)
+                << power;
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # saver_e2e.sh CASE: the program as a screen saver: inside a window that a
 # host lends it (a plain window of the test, the XScreenSaver daemon,
-# xsecurelock), on two monitors, when the display goes away, and on early
-# signals. Needs LUMIVORTEX and X11PROBE. Most cases run under with_xvfb.sh
-# (1920 x 1080); the display and monitor cases start X servers of their own.
+# xsecurelock, MATE's saver), on two monitors, when the display goes away,
+# on early signals, under the server's own screen saver and without a
+# session bus. Needs LUMIVORTEX and X11PROBE. Most cases run under
+# with_xvfb.sh (1920 x 1080); the display and monitor cases start X servers
+# of their own.
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -25,6 +27,17 @@ running() {
 gone() { ! running "$1"; }
 
 found_saver() { saver=$(descendant lumivortex "$1"); }
+
+# picture_still X Y W H: two screenshots of the region, half a second apart
+# (fifteen frames of the animation), are the same.
+picture_still() {
+    screenshot "$work/still1.png" "$@" || fail "screenshot"
+    sleep 0.5
+    screenshot "$work/still2.png" "$@" || fail "screenshot"
+    cmp -s "$work/still1.png" "$work/still2.png"
+}
+
+picture_moves() { ! picture_still "$@"; }
 
 # --- a host's window: a plain window of the test ------------------------------
 
@@ -97,6 +110,27 @@ host_window_ends_on_sigterm_and_sigint() {
     done
 }
 
+# MATE's saver stops its saver (SIGSTOP) while the unlock dialog is up and
+# lets it go on (SIGCONT) when the dialog goes; an unlock sends SIGSTOP,
+# SIGCONT and SIGTERM at once. Continued, the animation moves on; the three
+# at once end it with exit code 0 within half a second.
+host_window_goes_on_after_sigcont_and_ends_on_sigterm() {
+    open_plain_window 640 360 100 100
+    start saver "$LUMIVORTEX" -window-id "$plain_window"
+    local pid=$last_pid region=(260 140 360 280)
+    wait_for 30 picture_moves "${region[@]}" || fail "no animation"
+    kill -STOP "$pid"
+    stopped() { [[ $(ps -o stat= -p "$pid") == T* ]]; }
+    wait_for 5 stopped || fail "SIGSTOP did not stop the program"
+    kill -CONT "$pid"
+    wait_for 10 picture_moves "${region[@]}" || fail "the picture stands still after SIGCONT"
+    kill -STOP "$pid"
+    kill -CONT "$pid"
+    kill -TERM "$pid"
+    ends_within 500 "$pid"
+    kill "$plain_pid"
+}
+
 # --- the real hosts, run as an unprivileged user ------------------------------
 
 prepare_saver_user() {
@@ -155,6 +189,56 @@ xsecurelock_runs_it_and_ending_the_locker_ends_it() {
     expect_full_screen_animation
     kill "$locker"
     wait_for 2 gone "$saver" || fail "lumivortex still running 2 s after the locker ended"
+}
+
+# MATE's screen saver, with a session bus of its own (a direct child, so
+# that the case's end stops it) and its settings in a key file: one theme,
+# ours, without a lock. It reads the package's theme file from a data
+# directory of the case and finds the program in the hack directory, which
+# a mount namespace of its own fills with a link to the program under test.
+# Activation runs the program; pointer motion ends it, with exit code 0
+# (read by tracing its end: its parent is the saver).
+mate_screensaver_runs_the_theme_and_motion_ends_it() {
+    (($(id -u) == 0)) || { echo "skipped: the hack directory is mounted over, which needs root"; exit 77; }
+    mkdir -p "$work/hacks" "$work/data/applications/screensavers" "$work/config/glib-2.0/settings"
+    ln -s "$LUMIVORTEX" "$work/hacks/lumivortex"
+    cp "$here/../../packaging/screensavers/lumivortex.desktop" "$work/data/applications/screensavers/"
+    cat >"$work/config/glib-2.0/settings/keyfile" <<'SETTINGS'
+[org/mate/screensaver]
+mode='single'
+themes=['screensavers-lumivortex']
+lock-enabled=false
+SETTINGS
+    start bus dbus-daemon --session --nofork --print-address
+    wait_for 10 test -s "$work/bus.out" || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus.out")
+    # shellcheck disable=SC2016  # the inner shell expands $0
+    start mate env XDG_DATA_DIRS="$work/data:/usr/share" XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=keyfile \
+        NO_AT_BRIDGE=1 unshare -m sh -c 'mount --bind "$0" /usr/libexec/xscreensaver && exec mate-screensaver --no-daemon --debug' \
+        "$work/hacks"
+    local mate=$last_pid
+    wait_for 30 mate-screensaver-command --query >/dev/null 2>&1 || fail "MATE's saver does not answer"
+    mate-screensaver-command --activate >/dev/null || fail "activation refused"
+    wait_for 30 found_saver "$mate" || fail "MATE's saver started no lumivortex"
+    start trace strace -q -e trace=exit_group -e signal=none -p "$saver" -o "$work/exit.trace"
+    local trace=$last_pid
+    traced() { [[ $(awk '/^TracerPid:/ { print $2 }' "/proc/$saver/status" 2>/dev/null) == "$trace" ]]; }
+    wait_for 10 traced || fail "the program cannot be traced"
+    wait_for 30 picture_moves 660 240 600 600 || fail "no animation on the screen"
+    # The saver takes a motion for activity only when the pointer went a
+    # tenth of the screen's width from where it saw it first.
+    local corners=("50 50" "1850 1000") moves=0
+    moved_away() {
+        gone "$saver" && return 0
+        # shellcheck disable=SC2086
+        xdotool mousemove ${corners[moves++ % 2]}
+        return 1
+    }
+    wait_for 5 moved_away || fail "lumivortex still running 5 s after the pointer moved"
+    wait "$trace" || true
+    grep -qxF "+++ exited with 0 +++" "$work/exit.trace" || fail "the program's end: $(cat "$work/exit.trace")"
+    [[ $(mate-screensaver-command --query | head -1) == *inactive* ]] || fail "MATE's saver stays active"
 }
 
 # --- the display goes away ------------------------------------------------------
@@ -276,6 +360,86 @@ two_monitors_closing_the_black_window_ends_it() {
     [[ -n $cover ]] || fail "no cover window"
     "$X11PROBE" close "$cover"
     expect_exit "$saver" 5
+}
+
+# --- the display's own power saving and its session -------------------------
+
+server_saver_is() { [[ $("$X11PROBE" saver) == "$1" ]]; }
+
+# server_saver_stops_the_frames MODE: the program lets the server's own
+# screen saver come on (1 s without input); while it blanks the screen
+# nothing is drawn: the picture left behind stays as it is, looked at
+# twice more over a second (thirty frames of the animation). Once the saver ends, the animation
+# moves on, and the program still ends as its mode wants.
+server_saver_stops_the_frames() {
+    local region
+    case $1 in
+    window)
+        start saver "$LUMIVORTEX"
+        region=(660 240 600 600)
+        ;;
+    window_id)
+        open_plain_window 640 360 100 100
+        start saver "$LUMIVORTEX" -window-id "$plain_window"
+        region=(260 140 360 280)
+        ;;
+    esac
+    local pid=$last_pid
+    wait_for 30 picture_moves "${region[@]}" || fail "$1: no animation"
+    xset s 1 1
+    wait_for 15 server_saver_is on || fail "$1: the server's saver does not come on ($("$X11PROBE" saver))"
+    wait_for 5 picture_still "${region[@]}" || fail "$1: still drawn while the server's saver is on"
+    cp "$work/still2.png" "$work/blanked.png"
+    for _ in 1 2; do
+        sleep 0.5
+        screenshot "$work/look.png" "${region[@]}" || fail "screenshot"
+        cmp -s "$work/blanked.png" "$work/look.png" || fail "$1: a frame drawn while the server's saver is on"
+    done
+    server_saver_is on || fail "$1: the server's saver went off by itself"
+    xset s reset
+    xset s off
+    wait_for 10 picture_moves "${region[@]}" || fail "$1: the picture stands still after the saver ended"
+    case $1 in
+    window) expect_exit "$pid" 5 xdotool key Escape ;;
+    window_id)
+        kill "$plain_pid"
+        ends_within 2000 "$pid"
+        ;;
+    esac
+}
+
+server_saver_stops_the_animation() { server_saver_stops_the_frames window; }
+server_saver_stops_the_host_window() { server_saver_stops_the_frames window_id; }
+
+# bus_processes: the D-Bus launchers and daemons that run for our display
+# (a bus started for a display keeps the display in its environment).
+bus_processes() {
+    local pid
+    for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" && echo "$pid"
+    done
+    return 0
+}
+
+# Without a session bus (no address, no bus socket of the user) the program
+# starts none, and says nothing of it: after Esc nothing of D-Bus runs for
+# its display.
+no_session_bus_leaves_no_process() {
+    mkdir -m 700 "$work/runtime"
+    start saver env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" "$LUMIVORTEX"
+    local pid=$last_pid left
+    wait_for 30 picture_moves 660 240 600 600 || fail "no animation"
+    expect_exit "$pid" 5 xdotool key Escape
+    [[ ! -s $work/saver.err ]] || fail "output without a session bus"
+    left=$(bus_processes)
+    if [[ -n $left ]]; then
+        local listing
+        # shellcheck disable=SC2086
+        listing=$(ps -o pid=,args= -p $left)
+        # shellcheck disable=SC2086
+        kill $left
+        fail "left running for the display: $listing"
+    fi
 }
 
 # --- the command line of the hosts' tools ----------------------------------------

@@ -20,6 +20,8 @@ l777 libexec/xscreensaver/lumivortex -> ../../bin/lumivortex
 d755 share
 d755 share/applications
 f644 share/applications/lumivortex.desktop
+d755 share/applications/screensavers
+f644 share/applications/screensavers/lumivortex.desktop
 d755 share/doc
 d755 share/doc/lumivortex
 f644 share/doc/lumivortex/changelog.gz
@@ -175,6 +177,21 @@ desktop_entry() {
         [[ $(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ') == " ${size%x*} ${size#*x}" ]] \
             || fail "$size: the picture is $(od -An -tu4 --endian=big -j16 -N8 "$icon")"
     done
+}
+
+# The theme that MATE's and Xfce's savers list from applications/screensavers.
+# They start only programs of their own folders and of the hack directory,
+# by name: Exec names the program as its hack link does, in the host-window
+# mode. The Screensaver category alone (a hint says it is no main category)
+# and OnlyShowIn keep the theme out of the application menus.
+screensaver_theme() {
+    local theme="$SOURCE_DIR/packaging/screensavers/lumivortex.desktop"
+    desktop-file-validate --no-hints "$theme" > "$work/validate.log" 2>&1 || true
+    [[ ! -s $work/validate.log ]] || fail "desktop-file-validate: $(cat "$work/validate.log")"
+    [[ $(sed -n 's/^Exec=//p' "$theme") == "lumivortex -root" ]] || fail "Exec is not 'lumivortex -root'"
+    [[ $(sed -n 's/^TryExec=//p' "$theme") == lumivortex ]] || fail "TryExec is not the program"
+    [[ $(sed -n 's/^Categories=//p' "$theme") == "Screensaver;" ]] || fail "Categories is not Screensaver alone"
+    [[ $(sed -n 's/^OnlyShowIn=//p' "$theme") == *MATE\;* ]] || fail "OnlyShowIn leaves MATE out"
 }
 
 manual_pages() {

@@ -16,6 +16,8 @@
 //                                (WM_DELETE_WINDOW, as a window manager does)
 //   x11probe cursor              prints "hidden" or "visible": the pointer's
 //                                current cursor image
+//   x11probe saver               prints the server's own screen saver state:
+//                                "on", "off" or "disabled"
 //   x11probe shot FILE.png [X Y W H SCALE]
 //                                saves a screenshot, or a magnified part of it
 //                                (to look at a failure)
@@ -23,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 #include <png.h>
 
 #include <algorithm>
@@ -162,6 +165,15 @@ int reportCursor(Display* display) {
     return 0;
 }
 
+int reportServerSaver(Display* display) {
+    int eventBase = 0, errorBase = 0;
+    if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase)) fail("no MIT-SCREEN-SAVER extension");
+    XScreenSaverInfo info{};
+    if (!XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info)) fail("cannot read the screen saver state");
+    std::printf("%s\n", info.state == ScreenSaverOn ? "on" : info.state == ScreenSaverOff ? "off" : "disabled");
+    return 0;
+}
+
 struct Region {
     int x, y, width, height, scale;
 };
@@ -212,7 +224,7 @@ Check parseCheck(const std::string& text) {
 
 [[noreturn]] void usage() {
     fail("usage: x11probe window W H X Y | expect MS [-t N] X,Y=RRGGBB... | resize ID W H | "
-         "bright MS X Y W H LEVEL | close ID | cursor | shot FILE [X Y W H SCALE]");
+         "bright MS X Y W H LEVEL | close ID | cursor | saver | shot FILE [X Y W H SCALE]");
 }
 
 int run(Display* display, int argc, char** argv) {
@@ -239,6 +251,7 @@ int run(Display* display, int argc, char** argv) {
     }
     if (command == "close" && argc == 3) return closeWindow(display, std::strtoul(argv[2], nullptr, 0));
     if (command == "cursor" && argc == 2) return reportCursor(display);
+    if (command == "saver" && argc == 2) return reportServerSaver(display);
     if (command == "shot" && argc == 3) return saveScreenshot(display, argv[2], {});
     if (command == "shot" && argc == 8) {
         return saveScreenshot(display, argv[2],

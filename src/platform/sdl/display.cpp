@@ -2,8 +2,12 @@
 // backend of its own); a driver that shows nothing would let the program
 // run invisibly, so that case is reported as "no display", as is an X
 // server that cannot be reached.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +50,34 @@ bool driverChosenByUser() {
 // it at once, from its first moment), not quit events on SDL's queue.
 void leaveSignalsAlone() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
+// The server's own screen saver and the monitors' power saving go on as
+// the user set them (SDL would hold both off while it runs): they blank
+// the screen, and the display watch then stops the frames (display_watch.h).
+void letServerSaverRun() { SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); }
+
+// The user's session bus, where the D-Bus library finds it by itself: the
+// socket in XDG_RUNTIME_DIR.
+bool userBusSocketExists() {
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtimeDir || *runtimeDir == '\0') return false;
+    struct stat info{};
+    return stat((std::string(runtimeDir) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// SDL connects to the session bus (for input methods) through the D-Bus
+// library, which starts a bus of its own when the session has none:
+// dbus-launch and a dbus-daemon that outlive the program for as long as
+// the display runs. Without a bus address and without the user's bus
+// socket the address is set to one that names no transport, so the
+// connection fails at once and SDL goes on without D-Bus, whose services
+// the program does not need. Before any SDL start, with no other thread
+// running yet.
+void keepSessionBusFromLaunching() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if ((address && *address != '\0') || userBusSocketExists()) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // Xlib's default handlers print and call exit(1) with the worker still
 // running; ours end the program quietly with exit code 0, the display's loss
 // included. They are installed before SDL connects, for a display lost in
@@ -55,6 +87,8 @@ bool startVideo(Uint32 flags) {
     chooseSoftwarePresentation();
     chooseX11Driver();
     leaveSignalsAlone();
+    letServerSaverRun();
+    keepSessionBusFromLaunching();
     x11::installQuietErrorHandlers();
     if (SDL_InitSubSystem(flags) != 0) return false;
     x11::installQuietErrorHandlers();

@@ -179,13 +179,15 @@ void handleNextSdlEvents() {
 }
 
 // In a host's window the X connection is waited on; SDL's queue only
-// brings the window timers.
+// brings the window timers. The power state is read before the presents
+// waiting in the queue are offered again.
 void handleNextHostWindowEvents() {
     x11::handleHostWindowEvents(longestWaitMs);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == timerEventType.load()) deliverTimerEvent(event.user);
     }
+    x11::readDisplayState();
     runPendingCalls();
 }
 

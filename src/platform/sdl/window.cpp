@@ -3,7 +3,8 @@
 // every other monitor gets a black cover window, shown and destroyed with
 // it. The window procedure sees every message on the window thread only;
 // other threads reach it through cross-thread calls. Whether anybody can see
-// the host window is watched from its creation (display_watch.h).
+// the host window is watched from its creation, and in a window a host
+// lends us the monitors' power state (display_watch.h).
 #include <cstdio>
 
 #include "platform/sdl/backend_state.h"
@@ -119,6 +120,7 @@ void destroyWindow() {
     if (x11::hostWindowActive()) {
         closeCrossThreadCalls();
         killAllTimers();
+        x11::stopWatchingWindow();
         x11::releaseHostWindow();  // the window stays: it is the host's
         return;
     }
@@ -145,6 +147,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     if (style == WindowStyle::HostWindow) {
         if (window || !x11::createHostWindow(parent, proc)) return false;
         sdl::windowProc = proc;
+        x11::watchPowerState();
         openCrossThreadCalls(sdl::callHandlers);
         return true;
     }

@@ -2,9 +2,11 @@
 // program's own connection (SDL's connection selects none), which the
 // window thread's loop waits on beside SDL's and drains after every wait,
 // together with the completions of the window images' puts
-// (window_images.h); the DPMS power level is a round trip, so it is asked
-// at most every quarter second. Both readings feed framesWanted, which the
-// present handler asks through windowSeen.
+// (window_images.h); the power state (the DPMS level and whether the
+// server's screen saver is on) is two round trips, so it is asked at most
+// every quarter second. The readings feed framesWanted, which the present
+// handler asks through windowSeen. A host's window has its own loop, which
+// reads our connection's events itself: there only the power state is read.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
@@ -12,6 +14,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <chrono>
 
@@ -26,8 +29,10 @@ constexpr auto powerQueryInterval = std::chrono::milliseconds(250);
 Display* display = nullptr;
 Window watched = 0;  // 0: no window is watched
 bool hasDpms = false;
+bool hasServerSaver = false;
 int visibility = VisibilityUnobscured;
 std::optional<int> powerLevel;
+bool serverSaverOn = false;
 std::chrono::steady_clock::time_point nextPowerQuery{};
 
 // The X id of SDL's window; 0 when SDL draws it through another driver.
@@ -47,19 +52,35 @@ void readEvents() {
     }
 }
 
-void readPowerLevel() {
+// An external saver (a client's window the server shows as its saver) is
+// a window like any other, judged by its visibility; the server's own
+// saver blanks the screen or covers it with a pattern.
+bool serverSaverBlanks() {
+    XScreenSaverInfo info{};
+    return XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info) && info.state == ScreenSaverOn &&
+           info.kind != ScreenSaverExternal;
+}
+
+void readPowerState() {
     const auto now = std::chrono::steady_clock::now();
-    if (!hasDpms || now < nextPowerQuery) return;
+    if (now < nextPowerQuery) return;
     nextPowerQuery = now + powerQueryInterval;
     CARD16 level = DPMSModeOn;
     BOOL enabled = False;
-    if (DPMSInfo(display, &level, &enabled)) powerLevel = level;
+    if (hasDpms && DPMSInfo(display, &level, &enabled)) powerLevel = level;
+    if (hasServerSaver) serverSaverOn = serverSaverBlanks();
+}
+
+void findPowerExtensions() {
+    int eventBase = 0, errorBase = 0;
+    hasDpms = DPMSQueryExtension(display, &eventBase, &errorBase);
+    hasServerSaver = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
 }
 
 }  // namespace
 
-bool framesWanted(int windowVisibility, std::optional<int> monitorPower) {
-    if (windowVisibility == VisibilityFullyObscured) return false;
+bool framesWanted(int windowVisibility, std::optional<int> monitorPower, bool saverOn) {
+    if (windowVisibility == VisibilityFullyObscured || saverOn) return false;
     if (!monitorPower) return true;
     switch (*monitorPower) {
         case DPMSModeStandby:
@@ -77,22 +98,29 @@ void watchWindow(SDL_Window* window) {
     // it, the window only goes unwatched.
     if (!trapErrors([&] { XSelectInput(display, target, VisibilityChangeMask); })) return;
     watched = target;
-    int eventBase = 0, errorBase = 0;
-    hasDpms = DPMSQueryExtension(display, &eventBase, &errorBase);
+    findPowerExtensions();
+}
+
+void watchPowerState() {
+    display = connection();
+    if (display) findPowerExtensions();
 }
 
 void stopWatchingWindow() {
+    display = nullptr;
     watched = 0;
     hasDpms = false;
+    hasServerSaver = false;
     visibility = VisibilityUnobscured;
     powerLevel.reset();
+    serverSaverOn = false;
     nextPowerQuery = {};
 }
 
 void readDisplayState() {
     if (!display) return;
-    readEvents();
-    readPowerLevel();
+    if (watched) readEvents();
+    readPowerState();
 }
 
 std::uintptr_t watchedWindow() { return watched; }
@@ -101,6 +129,6 @@ int displayEventsFd() { return display ? ConnectionNumber(display) : -1; }
 
 bool displayEventsQueued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
-bool windowSeen() { return framesWanted(visibility, powerLevel); }
+bool windowSeen() { return framesWanted(visibility, powerLevel, serverSaverOn); }
 
 }  // namespace lumivortex::platform::x11

@@ -1,9 +1,11 @@
 // Whether anybody can see the animation's own window. The server tells the
 // program's own connection when the window becomes fully covered or visible
 // again (VisibilityNotify, selected on the window SDL created), and its DPMS
-// extension, where there is one, tells the monitors' power level, asked a
-// few times a second. While nobody can see the window the present handler
-// refuses frames, so the worker waits and draws nothing until it is seen.
+// extension, where there is one, tells the monitors' power level, and its
+// screen-saver extension whether its own saver blanks the screen, both
+// asked a few times a second. While nobody can see the window the present
+// handler refuses frames, so the worker waits and draws nothing until it is
+// seen. In a window a host lends us only the power state is read.
 //
 // Window thread only.
 #pragma once
@@ -17,11 +19,14 @@ namespace lumivortex::platform::x11 {
 
 // visibility: the state of a VisibilityNotify event (X.h); powerLevel:
 // DPMSModeOn ... DPMSModeOff (dpmsconst.h), or none when the server has no
-// DPMS. A level unknown to us counts as on.
-bool framesWanted(int visibility, std::optional<int> powerLevel);
+// DPMS. A level unknown to us counts as on. serverSaverOn: the server's own
+// screen saver is active (MIT-SCREEN-SAVER), blanking the screen.
+bool framesWanted(int visibility, std::optional<int> powerLevel, bool serverSaverOn);
 
 // Starts watching SDL's window (an X11 one; any other is never watched).
 void watchWindow(SDL_Window* window);
+// Starts reading the power state alone: for a window a host lends us.
+void watchPowerState();
 void stopWatchingWindow();
 
 // The watched window's X id on our connection; 0: none is watched.
@@ -34,8 +39,8 @@ int displayEventsFd();
 bool displayEventsQueued();
 
 // Reads what the server told since the last call: the visibility events
-// (the completions of the window images' puts go to takeImageEvent) and,
-// at most a few times a second, the power level.
+// of a watched window (the completions of the window images' puts go to
+// takeImageEvent) and, at most a few times a second, the power state.
 void readDisplayState();
 
 // The last reading: true also while no window is watched.
