@@ -86,6 +86,25 @@ output_option_chooses_the_output() {
     ends_within 1000 "$program"
 }
 
+# With a black cover on the second output, the animation's output still
+# shows a new picture at every look: screenshots 0.3 s apart (nine frames)
+# are identical only when the compositor holds the picture, which a cover
+# stretched from one pixel made sway do for up to seconds at a time.
+picture_moves_beside_a_cover() {
+    start_sway
+    start_program
+    shows_animation_on HEADLESS-1
+    local look same=0 previous="" sum
+    for look in {1..16}; do
+        grim -t ppm -o HEADLESS-1 "$work/look.ppm" || fail "screenshot of HEADLESS-1"
+        sum=$(cksum <"$work/look.ppm")
+        [[ $sum != "$previous" ]] || ((++same))
+        previous=$sum
+        sleep 0.3
+    done
+    ((same <= 2)) || fail "$same of 15 looks at HEADLESS-1 showed the picture of the look before"
+}
+
 # At scale 2 the frame has the output's pixels: a frame of the logical size
 # doubled by the compositor would change colour only between 2 x 2 blocks.
 scale_two_draws_at_pixel_size() {

@@ -5,6 +5,7 @@
 // The overlapped style is one plain toplevel. The procedure sees every
 // message on the window thread; other threads reach it through the
 // cross-thread calls.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/linux/display_options.h"
@@ -16,6 +17,8 @@ namespace lumivortex::platform::wayland {
 WindowState windowState;
 
 namespace {
+
+constexpr std::uint32_t opaqueBlack = 0xff000000u;
 
 // The overlapped style's one window (popups keep theirs in the outputs).
 std::unique_ptr<OutputSurface> plainWindow;
@@ -34,14 +37,15 @@ void announceSize(const OutputSurface& s) {
     if (windowState.style == WindowStyle::Popup) dispatch(MessageType::Size, 0, packSize(size.width, size.height));
 }
 
-// A black surface shows one black buffer: 1 x 1 stretched by the viewport
-// where the compositor has one, else a whole one of zeros.
+// A black surface shows one opaque black buffer of its pixel size. (A 1 x 1
+// buffer stretched by a viewport would cost no memory, but sway then holds
+// the picture on the other outputs for up to seconds at a time.)
 void showBlack(OutputSurface& s) {
     const PixelSize size = pixelSize(s);
-    const bool stretch = s.viewport != nullptr;
-    const int width = stretch ? 1 : size.width, height = stretch ? 1 : size.height;
-    if (s.black.buffer == nullptr || s.black.width != width || s.black.height != height) {
-        if (!s.black.create(globals.shm, width, height)) return;
+    if (s.black.buffer == nullptr || s.black.width != size.width || s.black.height != size.height) {
+        if (!s.black.create(globals.shm, size.width, size.height)) return;
+        std::fill_n(s.black.pixels, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
+                    opaqueBlack);
     }
     showBuffer(s, s.black);
 }
