@@ -1,10 +1,11 @@
 // Display watch: the visibility events of the watched window come on the
 // program's own connection (SDL's connection selects none), which the
 // window thread's loop waits on beside SDL's and drains after every wait,
-// together with the completions of the window images' puts
-// (window_images.h); the DPMS power level is a round trip, so it is asked
-// at most every quarter second. Both readings feed framesWanted, which the
-// present handler asks through windowSeen.
+// together with the events of the windows above it (windows_above.h) and
+// the completions of the window images' puts (window_images.h); the DPMS
+// power level is a round trip, so it is asked at most every quarter second.
+// The visibility and the power level feed framesWanted; the present handler
+// asks windowSeen, which also asks whether the windows above hide ours.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
@@ -17,6 +18,7 @@
 
 #include "platform/x11/connection.h"
 #include "platform/x11/window_images.h"
+#include "platform/x11/windows_above.h"
 
 namespace lumivortex::platform::x11 {
 namespace {
@@ -42,6 +44,7 @@ void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        noteStackingEvent(event);
         if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
         else takeImageEvent(event);
     }
@@ -77,11 +80,13 @@ void watchWindow(SDL_Window* window) {
     // it, the window only goes unwatched.
     if (!trapErrors([&] { XSelectInput(display, target, VisibilityChangeMask); })) return;
     watched = target;
+    watchWindowsAbove(display, target);
     int eventBase = 0, errorBase = 0;
     hasDpms = DPMSQueryExtension(display, &eventBase, &errorBase);
 }
 
 void stopWatchingWindow() {
+    stopWatchingWindowsAbove();
     watched = 0;
     hasDpms = false;
     visibility = VisibilityUnobscured;
@@ -92,6 +97,7 @@ void stopWatchingWindow() {
 void readDisplayState() {
     if (!display) return;
     readEvents();
+    readWindowsAbove();
     readPowerLevel();
 }
 
@@ -101,6 +107,6 @@ int displayEventsFd() { return display ? ConnectionNumber(display) : -1; }
 
 bool displayEventsQueued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
-bool windowSeen() { return framesWanted(visibility, powerLevel); }
+bool windowSeen() { return framesWanted(visibility, powerLevel) && !hiddenByWindowsAbove(); }
 
 }  // namespace lumivortex::platform::x11

@@ -1,9 +1,11 @@
 // Whether anybody can see the animation's own window. The server tells the
 // program's own connection when the window becomes fully covered or visible
-// again (VisibilityNotify, selected on the window SDL created), and its DPMS
-// extension, where there is one, tells the monitors' power level, asked a
-// few times a second. While nobody can see the window the present handler
-// refuses frames, so the worker waits and draws nothing until it is seen.
+// again (VisibilityNotify, selected on the window SDL created), except under
+// a compositing manager, where the windows stacked above it tell
+// (windows_above.h); its DPMS extension, where there is one, tells the
+// monitors' power level, asked a few times a second. While any of them says
+// nobody can see the window the present handler refuses frames, so the
+// worker waits and draws nothing until it is seen.
 //
 // Window thread only.
 #pragma once
@@ -33,9 +35,10 @@ std::uintptr_t watchedWindow();
 int displayEventsFd();
 bool displayEventsQueued();
 
-// Reads what the server told since the last call: the visibility events
-// (the completions of the window images' puts go to takeImageEvent) and,
-// at most a few times a second, the power level.
+// Reads what the server told since the last call: the visibility events,
+// the windows above ours when they changed (the completions of the window
+// images' puts go to takeImageEvent) and, at most a few times a second, the
+// power level.
 void readDisplayState();
 
 // The last reading: true also while no window is watched.
