@@ -232,7 +232,8 @@ see_through_screen() {
 # the cover goes, then the animation moves on and Esc still ends it. With a
 # compositing manager (argument: start_compositor's NAME) the windows above
 # ours tell that it is covered; a half-opaque window over it all, there
-# before the cover comes and still there after it went, does not stop it.
+# before the cover comes and still there after it went, does not stop it,
+# nor does the cover once it is made half-opaque itself.
 covered_window_draws_nothing_until_uncovered() {
     see_through_pid=""
     if [[ $# -gt 0 ]]; then start_compositor "$1"; fi
@@ -241,6 +242,11 @@ covered_window_draws_nothing_until_uncovered() {
     if [[ $# -gt 0 ]]; then see_through_screen; fi
     cover_screen
     wait_for 20 idle || fail "$cpu_share % of a core used while covered"
+    if [[ $# -gt 0 ]]; then
+        xprop -id "$(cat "$work/cover.out")" -f _NET_WM_WINDOW_OPACITY 32c -set _NET_WM_WINDOW_OPACITY 0x7fffffff
+        wait_for 10 centre_lively || fail "under the cover made half-opaque: $why"
+        wait_for 10 picture_moves || fail "the picture stands still under a cover made half-opaque"
+    fi
     stop_children "$cover_pid"
     wait_for 30 centre_lively || fail "after the cover went: $why"
     wait_for 10 picture_moves || fail "the picture stands still after the cover went"

@@ -1,8 +1,9 @@
-// Windows above ours: an event of the watch marks the reading stale; the
-// next readWindowsAbove asks the server for our window's place on the
-// screen, the root's children in stacking order (bottom first) and, for
-// each child above our top-level window that could hide it, its attributes,
-// opacity and shape rectangles, and hands the rectangles to hiddenUnder
+// Windows above ours: an event of the watch marks the reading stale (so
+// does a change of opacity of a window that was read); the next
+// readWindowsAbove asks the server for our window's place on the screen,
+// the root's children in stacking order (bottom first) and, for each child
+// above our top-level window that could hide it, its attributes, opacity
+// and shape rectangles, and hands the rectangles to hiddenUnder
 // (covered_area.h). Every request of a reading is trapped: a window may go
 // at any moment.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
@@ -79,8 +80,10 @@ std::optional<Area> rootArea() {
 }
 
 // Below full opacity by the window's own word; a property of another type
-// or size says nothing.
+// or size says nothing. Its changes are events from now on (the only ones
+// we select on other clients' windows).
 bool translucent(Window window) {
+    XSelectInput(display, window, PropertyChangeMask);
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -192,6 +195,7 @@ void noteStackingEvent(const XEvent& event) {
         case CirculateNotify:
         case ReparentNotify:
         case GravityNotify: stale = true; break;
+        case PropertyNotify: stale = stale || event.xproperty.atom == opacityAtom; break;
         default: break;
     }
 }

@@ -4,9 +4,9 @@
 // window manager's frame, or ours), in their stacking order and shapes,
 // tell instead. Their changes come as events on the program's own
 // connection (SubstructureNotify on the root, StructureNotify on both the
-// root and our window), which only mark the last reading stale: the
-// windows are read from the server again once after such events, never
-// per frame.
+// root and our window, PropertyNotify of the opacity on the windows read),
+// which only mark the last reading stale: the windows are read from the
+// server again once after such events, never per frame.
 //
 // Only what surely hides our window counts as covering it: a viewable
 // InputOutput window that the window manager stacks (override-redirect
