@@ -1,31 +1,34 @@
 #!/usr/bin/env bash
-# program_cpu.sh [--wayland [--covered]] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
+# program_cpu.sh [--wayland | --compositor NAME] [--covered] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
 # the real program, paced as it runs for a user, on a display server of its
-# own: an Xvfb screen, or with --wayland a headless sway with one output
-# (sway.sh; the program then runs as the unprivileged test user when this
-# runs as root). After a warm-up of 5 s it prints the share of one core the
-# program and the display server each used over SECONDS (the user pays
-# both), and the program's peak resident memory. --covered first switches
-# the output to an empty workspace, so the compositor stops asking the
-# program for frames. Defaults: 1920 1080 20 and
-# build/release/src/lumivortex /s.
+# own: an Xvfb screen, with --compositor composited by NAME (xfwm4 or picom:
+# tests/e2e/compositors.sh), or with --wayland a headless sway with one
+# output (sway.sh; the program then runs as the unprivileged test user when
+# this runs as root). After a warm-up of 5 s it prints the share of one core
+# the program and the display server (and the compositing manager) each
+# used over SECONDS (the user pays them all), and the program's peak
+# resident memory. --covered first hides the program: on Wayland the output
+# switches to an empty workspace, so the compositor stops asking the
+# program for frames; on X11 a plain window covers the whole screen.
+# Defaults: 1920 1080 20 and build/release/src/lumivortex /s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: $0 [--wayland [--covered]] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
+    echo "usage: $0 [--wayland | --compositor NAME] [--covered] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
     exit 2
 }
-wayland=0 covered=0
+wayland=0 covered=0 compositor=""
 while [[ ${1:-} == --* ]]; do
     case $1 in
         --wayland) wayland=1 ;;
         --covered) covered=1 ;;
+        --compositor) compositor=${2:-}; [[ -n $compositor ]] || usage; shift ;;
         *) usage ;;
     esac
     shift
 done
-((wayland || !covered)) || usage
+((!wayland)) || [[ -z $compositor ]] || usage
 width=${1:-1920} height=${2:-1080} seconds=${3:-20}
 [[ $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ && $seconds =~ ^[0-9]+$ ]] || usage
 shift $(($# < 3 ? $# : 3))
@@ -35,12 +38,20 @@ program=("$@")
 # work, start, wait_for, fail; what was started is stopped on exit.
 source tests/e2e/e2e_common.sh
 
-# start_on_xvfb: sets server_name, server_pid and pid (the program).
+X11PROBE=${X11PROBE:-build/release/tools/x11probe/x11probe}
+
+# start_on_xvfb: sets server_name, server_pid and pid (the program), and
+# with a compositing manager compositor_pid.
 start_on_xvfb() {
     source tests/e2e/xvfb.sh
     start_xvfb "$work" -screen 0 "${width}x${height}x24"
     started+=("$xvfb_pid")
     server_name=xvfb server_pid=$xvfb_pid
+    if [[ -n $compositor ]]; then
+        source tests/e2e/compositors.sh
+        start_compositor "$compositor"
+        compositor_pid=$last_pid
+    fi
     start program "${program[@]}"
     pid=$last_pid
 }
@@ -54,6 +65,15 @@ start_on_sway() {
     server_name=sway server_pid=$sway_pid
     start_as_user program "${program[@]}"
     pid=$user_pid
+}
+
+# cover_program: a plain white window over the whole X screen, mapped
+# last, so on top.
+cover_program() {
+    start cover "$X11PROBE" window "$width" "$height" 0 0
+    wait_for 10 test -s "$work/cover.out" || fail "no cover window"
+    "$X11PROBE" expect 5000 "$((width / 2)),$((height / 2))=ffffff" "$((width - 1)),$((height - 1))=ffffff" \
+        >/dev/null || fail "the cover window does not hide the program"
 }
 
 # hide_program: another workspace on the output; the program's full-screen
@@ -81,11 +101,20 @@ cpu_ticks() {
 
 if ((wayland)); then start_on_sway; else start_on_xvfb; fi
 sleep 5
-((!covered)) || hide_program
+if ((covered)); then
+    if ((wayland)); then hide_program; else cover_program; fi
+fi
 program_start=$(cpu_ticks "$pid") server_start=$(cpu_ticks "$server_pid")
+[[ -z $compositor ]] || compositor_start=$(cpu_ticks "$compositor_pid")
 sleep "$seconds"
 program_end=$(cpu_ticks "$pid") server_end=$(cpu_ticks "$server_pid")
+[[ -z $compositor ]] || compositor_end=$(cpu_ticks "$compositor_pid")
 peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 awk -v p=$((program_end - program_start)) -v s=$((server_end - server_start)) -v name="$server_name" \
+    -v c=$((${compositor_end:-0} - ${compositor_start:-0})) -v compositor="$compositor" \
     -v hz="$(getconf CLK_TCK)" -v seconds="$seconds" -v kb="$peak_kb" \
-    'BEGIN { printf "core_share=%.3f %s_share=%.3f peak_rss_MB=%.1f\n", p / hz / seconds, name, s / hz / seconds, kb / 1024 }'
+    'BEGIN {
+        printf "core_share=%.3f %s_share=%.3f", p / hz / seconds, name, s / hz / seconds
+        if (compositor != "") printf " %s_share=%.3f", compositor, c / hz / seconds
+        printf " peak_rss_MB=%.1f\n", kb / 1024
+    }'

@@ -41,6 +41,9 @@ test_packages=(
   sway grim wtype swayidle
   # a kiosk compositor (it will not start without Xwayland)
   cage xwayland
+  # compositing managers of the covered-window end-to-end tests; xfwm4 reads
+  # its settings over a session bus of its own (dbus-daemon)
+  xfwm4 picom dbus-daemon
   # The Windows build (posix thread model for std::thread), GoogleTest's
   # sources for it, and Wine with its fonts to run it.
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# scene_e2e.sh CASE: the real animation under Xvfb (run by with_xvfb.sh,
-# 1920 x 1080). Needs LUMIVORTEX and X11PROBE (paths of the programs), and
-# for the comparison with the offscreen renderer LUMIVORTEX_RENDER (by
-# default next to LUMIVORTEX in the build tree). Screen regions are judged
-# by region_stats (e2e_common.sh), since the picture itself is random.
+# scene_e2e.sh CASE [COMPOSITOR]: the real animation under Xvfb (run by
+# with_xvfb.sh, 1920 x 1080), for the covered-window cases also under a
+# compositing manager (compositors.sh). Needs LUMIVORTEX and X11PROBE (paths
+# of the programs), and for the comparison with the offscreen renderer
+# LUMIVORTEX_RENDER (by default next to LUMIVORTEX in the build tree). Screen
+# regions are judged by region_stats (e2e_common.sh), since the picture
+# itself is random.
 set -euo pipefail
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+# shellcheck source=compositors.sh
+source "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
 
 start_animation() {
     "$LUMIVORTEX" "$@" >"$work/lumivortex.out" 2>"$work/lumivortex.err" &
@@ -197,14 +201,15 @@ idle() {
     ((cpu_share < 2))
 }
 
-# cover_screen: a plain white window over the whole screen. There is no
-# window manager: the window mapped last is on top. Sets cover_pid.
+# cover_screen: a plain white window over the whole screen, mapped last, so
+# on top (a window manager frames it, its title bar at the top of the
+# screen). Sets cover_pid.
 cover_screen() {
     "$X11PROBE" window 1920 1080 0 0 >"$work/cover.out" 2>"$work/cover.err" &
     cover_pid=$!
     started+=("$cover_pid")
     wait_for 10 test -s "$work/cover.out" || fail "no cover window"
-    "$X11PROBE" expect 5000 0,0=ffffff 960,540=ffffff 1919,1079=ffffff >"$work/expect.err" ||
+    "$X11PROBE" expect 5000 0,1079=ffffff 960,540=ffffff 1919,1079=ffffff >"$work/expect.err" ||
         fail "the cover window does not hide the animation"
 }
 
@@ -215,16 +220,37 @@ picture_moves() {
     ! cmp -s "$work/before.png" "$work/after.png"
 }
 
+# see_through_screen: a window at half opacity over the whole screen, which
+# under a compositing manager hides nothing. Sets see_through_pid.
+see_through_screen() {
+    start see_through "$X11PROBE" window 1920 1080 0 0 50
+    see_through_pid=$last_pid
+    wait_for 10 test -s "$work/see_through.out" || fail "no half-opaque window"
+}
+
 # Nobody can see a fully covered window: the program draws nothing until
-# the cover goes, then the animation moves on and Esc still ends it.
+# the cover goes, then the animation moves on and Esc still ends it. With a
+# compositing manager (argument: start_compositor's NAME) the windows above
+# ours tell that it is covered; a half-opaque window over it all, there
+# before the cover comes and still there after it went, does not stop it,
+# nor does the cover once it is made half-opaque itself.
 covered_window_draws_nothing_until_uncovered() {
+    see_through_pid=""
+    if [[ $# -gt 0 ]]; then start_compositor "$1"; fi
     start_animation
     expect_animation
+    if [[ $# -gt 0 ]]; then see_through_screen; fi
     cover_screen
     wait_for 20 idle || fail "$cpu_share % of a core used while covered"
+    if [[ $# -gt 0 ]]; then
+        xprop -id "$(cat "$work/cover.out")" -f _NET_WM_WINDOW_OPACITY 32c -set _NET_WM_WINDOW_OPACITY 0x7fffffff
+        wait_for 10 centre_lively || fail "under the cover made half-opaque: $why"
+        wait_for 10 picture_moves || fail "the picture stands still under a cover made half-opaque"
+    fi
     stop_children "$cover_pid"
     wait_for 30 centre_lively || fail "after the cover went: $why"
     wait_for 10 picture_moves || fail "the picture stands still after the cover went"
+    [[ -z $see_through_pid ]] || stop_children "$see_through_pid"  # it would take the key
     expect_exit 5 Escape
 }
 
@@ -232,6 +258,7 @@ covered_window_draws_nothing_until_uncovered() {
 # still ends the program at once.
 covered_window_close_ends_it() {
     local window
+    if [[ $# -gt 0 ]]; then start_compositor "$1"; fi
     animation_window
     cover_screen
     wait_for 20 idle || fail "$cpu_share % of a core used while covered"
@@ -239,4 +266,4 @@ covered_window_close_ends_it() {
     expect_exit 5
 }
 
-"$1"
+"$@"

@@ -1,7 +1,10 @@
 // x11probe: small X11 helper for the end-to-end tests.
-//   x11probe window W H X Y      creates a plain W x H window at (X, Y) on a
-//                                white background, prints its id once it is
-//                                mapped and keeps it until the process is killed
+//   x11probe window W H X Y [PERCENT]
+//                                creates a plain W x H window at (X, Y) on a
+//                                white background (PERCENT opaque to a
+//                                compositing manager: _NET_WM_WINDOW_OPACITY),
+//                                prints its id once it is mapped and keeps it
+//                                until the process is killed
 //   x11probe expect MS [-t N] X,Y=RRGGBB ...
 //                                waits up to MS milliseconds until every screen
 //                                pixel matches (each channel within N); prints
@@ -18,6 +21,9 @@
 //                                current cursor image
 //   x11probe saver               prints the server's own screen saver state:
 //                                "on", "off" or "disabled"
+//   x11probe compositor MS       waits up to MS milliseconds until a compositing
+//                                manager owns the screen (its _NET_WM_CM_Sn
+//                                selection); fails otherwise
 //   x11probe shot FILE.png [X Y W H SCALE]
 //                                saves a screenshot, or a magnified part of it
 //                                (to look at a failure)
@@ -54,13 +60,22 @@ Display* openDisplay() {
     return display;
 }
 
-int createWindow(Display* display, int width, int height, int x, int y) {
+// Percent of full opacity as the _NET_WM_WINDOW_OPACITY cardinal.
+void setOpacity(Display* display, Window window, int percent) {
+    const unsigned long full = 0xffffffffUL;
+    const long value = static_cast<long>(full / 100 * static_cast<unsigned long>(std::clamp(percent, 0, 100)));
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+int createWindow(Display* display, int width, int height, int x, int y, int opacityPercent) {
     const int screen = DefaultScreen(display);
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y,
                                               static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                                               BlackPixel(display, screen), WhitePixel(display, screen));
     XSelectInput(display, window, StructureNotifyMask);
     XStoreName(display, window, "x11probe preview host");
+    if (opacityPercent < 100) setOpacity(display, window, opacityPercent);
     XMapWindow(display, window);
     for (XEvent event;;) {
         XNextEvent(display, &event);
@@ -174,6 +189,17 @@ int reportServerSaver(Display* display) {
     return 0;
 }
 
+int waitForCompositor(Display* display, int timeoutMs) {
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name.c_str(), False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (XGetSelectionOwner(display, selection) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
 struct Region {
     int x, y, width, height, scale;
 };
@@ -223,14 +249,15 @@ Check parseCheck(const std::string& text) {
 }
 
 [[noreturn]] void usage() {
-    fail("usage: x11probe window W H X Y | expect MS [-t N] X,Y=RRGGBB... | resize ID W H | "
-         "bright MS X Y W H LEVEL | close ID | cursor | saver | shot FILE [X Y W H SCALE]");
+    fail("usage: x11probe window W H X Y [PERCENT] | expect MS [-t N] X,Y=RRGGBB... | resize ID W H | "
+         "bright MS X Y W H LEVEL | close ID | cursor | saver | compositor MS | shot FILE [X Y W H SCALE]");
 }
 
 int run(Display* display, int argc, char** argv) {
     const std::string command = argv[1];
-    if (command == "window" && argc == 6) {
-        return createWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if (command == "window" && (argc == 6 || argc == 7)) {
+        return createWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                            argc == 7 ? std::atoi(argv[6]) : 100);
     }
     if (command == "expect" && argc >= 4) {
         int tolerance = 0;
@@ -252,6 +279,7 @@ int run(Display* display, int argc, char** argv) {
     if (command == "close" && argc == 3) return closeWindow(display, std::strtoul(argv[2], nullptr, 0));
     if (command == "cursor" && argc == 2) return reportCursor(display);
     if (command == "saver" && argc == 2) return reportServerSaver(display);
+    if (command == "compositor" && argc == 3) return waitForCompositor(display, std::atoi(argv[2]));
     if (command == "shot" && argc == 3) return saveScreenshot(display, argv[2], {});
     if (command == "shot" && argc == 8) {
         return saveScreenshot(display, argv[2],

@@ -1,12 +1,14 @@
 // Display watch: the visibility events of the watched window come on the
 // program's own connection (SDL's connection selects none), which the
 // window thread's loop waits on beside SDL's and drains after every wait,
-// together with the completions of the window images' puts
-// (window_images.h); the power state (the DPMS level and whether the
-// server's screen saver is on) is two round trips, so it is asked at most
-// every quarter second. The readings feed framesWanted, which the present
-// handler asks through windowSeen. A host's window has its own loop, which
-// reads our connection's events itself: there only the power state is read.
+// together with the events of the windows above it (windows_above.h) and
+// the completions of the window images' puts (window_images.h); the power
+// state (the DPMS level and whether the server's screen saver is on) is two
+// round trips, so it is asked at most every quarter second. The readings
+// feed framesWanted; the present handler asks windowSeen, which also asks
+// whether the windows above hide ours. A host's window has its own loop,
+// which reads our connection's events itself: there only the power state
+// is read.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
@@ -20,6 +22,7 @@
 
 #include "platform/x11/connection.h"
 #include "platform/x11/window_images.h"
+#include "platform/x11/windows_above.h"
 
 namespace lumivortex::platform::x11 {
 namespace {
@@ -47,6 +50,7 @@ void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        noteStackingEvent(event);
         if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
         else takeImageEvent(event);
     }
@@ -98,6 +102,7 @@ void watchWindow(SDL_Window* window) {
     // it, the window only goes unwatched.
     if (!trapErrors([&] { XSelectInput(display, target, VisibilityChangeMask); })) return;
     watched = target;
+    watchWindowsAbove(display, target);
     findPowerExtensions();
 }
 
@@ -107,6 +112,7 @@ void watchPowerState() {
 }
 
 void stopWatchingWindow() {
+    stopWatchingWindowsAbove();
     display = nullptr;
     watched = 0;
     hasDpms = false;
@@ -119,7 +125,10 @@ void stopWatchingWindow() {
 
 void readDisplayState() {
     if (!display) return;
-    if (watched) readEvents();
+    if (watched) {
+        readEvents();
+        readWindowsAbove();
+    }
     readPowerState();
 }
 
@@ -129,6 +138,6 @@ int displayEventsFd() { return display ? ConnectionNumber(display) : -1; }
 
 bool displayEventsQueued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
-bool windowSeen() { return framesWanted(visibility, powerLevel, serverSaverOn); }
+bool windowSeen() { return framesWanted(visibility, powerLevel, serverSaverOn) && !hiddenByWindowsAbove(); }
 
 }  // namespace lumivortex::platform::x11

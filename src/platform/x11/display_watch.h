@@ -1,11 +1,13 @@
 // Whether anybody can see the animation's own window. The server tells the
 // program's own connection when the window becomes fully covered or visible
-// again (VisibilityNotify, selected on the window SDL created), and its DPMS
-// extension, where there is one, tells the monitors' power level, and its
-// screen-saver extension whether its own saver blanks the screen, both
-// asked a few times a second. While nobody can see the window the present
-// handler refuses frames, so the worker waits and draws nothing until it is
-// seen. In a window a host lends us only the power state is read.
+// again (VisibilityNotify, selected on the window SDL created), except under
+// a compositing manager, where the windows stacked above it tell
+// (windows_above.h); its DPMS extension, where there is one, tells the
+// monitors' power level, and its screen-saver extension whether its own
+// saver blanks the screen, both asked a few times a second. While any of
+// them says nobody can see the window the present handler refuses frames,
+// so the worker waits and draws nothing until it is seen. In a window a
+// host lends us only the power state is read.
 //
 // Window thread only.
 #pragma once
@@ -39,8 +41,9 @@ int displayEventsFd();
 bool displayEventsQueued();
 
 // Reads what the server told since the last call: the visibility events
-// of a watched window (the completions of the window images' puts go to
-// takeImageEvent) and, at most a few times a second, the power state.
+// of a watched window and the windows above it when they changed (the
+// completions of the window images' puts go to takeImageEvent) and, at
+// most a few times a second, the power state.
 void readDisplayState();
 
 // The last reading: true also while no window is watched.
