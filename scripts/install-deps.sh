@@ -30,6 +30,10 @@ test_packages=(
   # screen-saver hosts and display tools of the end-to-end tests (xhost,
   # xrandr, xsetroot; runuser, flock and useradd come with the base system)
   xscreensaver xsecurelock x11-xserver-utils
+  # window managers the animation must fill the screen under: a tiling one
+  # with its bar, two with a toolbar (IceWM's takes a full-screen window's
+  # monitor list), one started after the program
+  i3-wm fluxbox icewm openbox
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle

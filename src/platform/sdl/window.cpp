@@ -1,7 +1,8 @@
 // The host window: created hidden, shown on request, destroyed through the
 // default handling of Close. The popup style covers the primary monitor;
 // every other monitor gets a black cover window, shown and destroyed with
-// it. The window procedure sees every message on the window thread only;
+// it. Both are full-screen windows to a window manager (full_screen.h).
+// The window procedure sees every message on the window thread only;
 // other threads reach it through cross-thread calls. Whether anybody can see
 // the host window is watched from its creation (display_watch.h).
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include "platform/sdl/presentation.h"
 #include "platform/sdl/timer_table.h"
 #include "platform/x11/display_watch.h"
+#include "platform/x11/full_screen.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
+#include "platform/x11/sdl_window.h"
 #include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::sdl {
@@ -80,15 +83,34 @@ bool showFromOwnImages() {
     return x11::startWindowImages(x11::watchedWindow(), width, height);
 }
 
-// Borderless black windows over every monitor but the primary one (the
-// first area), so that no desktop shows beside the animation.
-void createCoverWindows(const std::string& title, const std::vector<SDL_Rect>& areas) {
-    for (std::size_t i = 1; i < areas.size(); ++i) {
-        const SDL_Rect& a = areas[i];
-        SDL_Window* cover =
-            SDL_CreateWindow(title.c_str(), a.x, a.y, a.w, a.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-        if (cover) coverWindows.push_back(cover);
-    }
+x11::MonitorArea monitorArea(const SDL_Rect& area) { return {area.x, area.y, area.w, area.h}; }
+
+// Resizable: tiling managers float a window of one fixed size (the same
+// least and largest size) instead of showing it full screen.
+constexpr Uint32 fullScreenFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
+
+// A borderless black window over a monitor beside the primary one, so that
+// no desktop shows beside the animation; it bears the popup's title.
+SDL_Window* createCoverWindow(const SDL_Rect& area) {
+    SDL_Window* cover = SDL_CreateWindow(SDL_GetWindowTitle(window), area.x, area.y, area.w, area.h, fullScreenFlags);
+    if (cover) x11::makeFullScreen(x11::xWindowOf(cover), monitorArea(area), false);
+    return cover;
+}
+
+// Every monitor but the primary one (the first area).
+void createCoverWindows(const std::vector<SDL_Rect>& areas) {
+    for (std::size_t i = 1; i < areas.size(); ++i)
+        if (SDL_Window* cover = createCoverWindow(areas[i])) coverWindows.push_back(cover);
+}
+
+void showCoverWindow(SDL_Window* cover) {
+    SDL_ShowWindow(cover);
+    paintCoverWindow(cover);
+}
+
+void destroyCoverWindow(SDL_Window* cover) {
+    x11::forgetFullScreen(x11::xWindowOf(cover));
+    SDL_DestroyWindow(cover);
 }
 
 }  // namespace
@@ -127,8 +149,9 @@ void destroyWindow() {
     killAllTimers();
     x11::stopImages();
     x11::stopWatchingWindow();
-    for (SDL_Window* cover : coverWindows) SDL_DestroyWindow(cover);
+    for (SDL_Window* cover : coverWindows) destroyCoverWindow(cover);
     coverWindows.clear();
+    x11::forgetFullScreen(x11::xWindowOf(window));
     SDL_DestroyWindow(window);
     window = nullptr;
     dispatch(MessageType::Destroy);
@@ -149,8 +172,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         return true;
     }
     if (window) return false;  // one host window per process
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | (style == WindowStyle::Popup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = style == WindowStyle::Popup ? sdl::fullScreenFlags : SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     // Positions are on the primary monitor, wherever it lies on the screen.
     const std::vector<SDL_Rect> areas = sdl::monitorAreas();
     if (!areas.empty()) {
@@ -173,20 +195,20 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     sdl::windowStyle = style;
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
-    if (style == WindowStyle::Popup) sdl::createCoverWindows(title, areas);
+    if (style == WindowStyle::Popup) {
+        x11::makeFullScreen(x11::watchedWindow(), sdl::monitorArea({x, y, width, height}), true);
+        sdl::createCoverWindows(areas);
+    }
     openCrossThreadCalls(sdl::callHandlers);
     sdl::setWindowIcon(iconResource);
-    sdl::applyMaximumSize();
+    if (style != WindowStyle::Popup) sdl::applyMaximumSize();  // a full-screen window takes its monitor's size
     return true;
 }
 
 void showWindow() {
     using sdl::window;
     if (!window) return;
-    for (SDL_Window* cover : sdl::coverWindows) {
-        SDL_ShowWindow(cover);
-        sdl::paintCoverWindow(cover);
-    }
+    for (SDL_Window* cover : sdl::coverWindows) sdl::showCoverWindow(cover);
     SDL_ShowWindow(window);
     if (sdl::windowStyle == WindowStyle::Popup) SDL_RaiseWindow(window);
     else sdl::fitOuterSize();

@@ -2,20 +2,22 @@
 // program's own connection (SDL's connection selects none), which the
 // window thread's loop waits on beside SDL's and drains after every wait,
 // together with the completions of the window images' puts
-// (window_images.h); the DPMS power level is a round trip, so it is asked
-// at most every quarter second. Both readings feed framesWanted, which the
-// present handler asks through windowSeen.
+// (window_images.h) and what window managers do with our full-screen
+// windows (full_screen.h); the DPMS power level is a round trip, so it is
+// asked at most every quarter second. Both readings feed framesWanted,
+// which the present handler asks through windowSeen.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
 #include <chrono>
 
 #include "platform/x11/connection.h"
+#include "platform/x11/full_screen.h"
+#include "platform/x11/sdl_window.h"
 #include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::x11 {
@@ -30,20 +32,12 @@ int visibility = VisibilityUnobscured;
 std::optional<int> powerLevel;
 std::chrono::steady_clock::time_point nextPowerQuery{};
 
-// The X id of SDL's window; 0 when SDL draws it through another driver.
-Window xWindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return info.info.x11.window;
-}
-
 void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
-        else takeImageEvent(event);
+        else if (!takeImageEvent(event)) takeFullScreenEvent(event);
     }
 }
 
@@ -70,12 +64,12 @@ bool framesWanted(int windowVisibility, std::optional<int> monitorPower) {
 }
 
 void watchWindow(SDL_Window* window) {
-    const Window target = window ? xWindowOf(window) : 0;
+    const Window target = xWindowOf(window);
     display = target ? connection() : nullptr;
     if (!display) return;
     // The window is SDL's, made on SDL's connection: should ours not find
     // it, the window only goes unwatched.
-    if (!trapErrors([&] { XSelectInput(display, target, VisibilityChangeMask); })) return;
+    if (!trapErrors([&] { selectMoreInput(target, VisibilityChangeMask); })) return;
     watched = target;
     int eventBase = 0, errorBase = 0;
     hasDpms = DPMSQueryExtension(display, &eventBase, &errorBase);

@@ -3,17 +3,23 @@
 // them), primary first.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <vector>
 
 namespace lumivortex::platform::x11 {
 
 struct MonitorArea {
     int x, y, width, height;
+    int index = -1;  // place in the server's list, which Xinerama numbers alike; -1: unknown
 };
 
 // Primary first: the monitor marked primary, else the one at the screen's
 // origin, else the first listed. Empty when the server offers no monitor
 // list (no RandR 1.5) or no display can be reached.
 std::vector<MonitorArea> monitors();
+
+// The server's index of the monitor that covers exactly `area`; -1: none.
+int monitorIndexOf(const MonitorArea& area);
 
 }  // namespace lumivortex::platform::x11
