@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # wm_e2e.sh CASE [WM]: the animation under the X11 window managers people
 # use, each case with an X server of its own: full screen over the panels
-# on two monitors, the black cover on the second, and a manager started
-# after the program. Needs LUMIVORTEX and X11PROBE.
+# on two monitors, the black cover on the second, a manager started after
+# the program, and a change of the screen's mode. Needs LUMIVORTEX and
+# X11PROBE.
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -137,6 +138,26 @@ manager_started_later() {
     adopted() { xprop -id "$(xdotool search --name '^Lumivortex$' | head -1)" WM_STATE 2>/dev/null | grep -q Normal; }
     wait_for 30 adopted || fail "$1 did not take the window"
     expect_two_monitors_covered
+    expect_exit "$pid" 5 xdotool key Escape
+}
+
+# The screen's mode changes from 1920 x 1080 to 1280 x 720 while the
+# animation runs: the window and its frame follow.
+mode_change_is_followed() {
+    start_xvfb "$work" -screen 0 1920x1080x24 || fail "no X server"
+    started+=("$xvfb_pid")
+    [[ ${1:-none} == none ]] || { "start_$1"; wait_for 30 manager_running || fail "$1 did not start"; }
+    start saver "$LUMIVORTEX"
+    local pid=$last_pid
+    wait_for 30 placed "1920x1080+0+0 " || fail "window at $geometry"
+    # At once, while the legend (ten seconds) still shows.
+    "$X11PROBE" bright 30000 0 0 1920 1080 150 || fail "nothing drawn before the change"
+    xrandr --newmode 1280x720 74.48 1280 1336 1472 1664 720 721 724 746 -hsync +vsync
+    xrandr --addmode screen 1280x720
+    xrandr --output screen --mode 1280x720
+    wait_for 30 placed "1280x720+0+0 " || fail "window at $geometry after the change"
+    wait_for 30 legend_at_bottom_left 720 || fail "no legend at the new bottom left (frame not 1280 x 720?)"
+    wait_for 30 lively 540 260 200 200 || fail "after the change: $why"
     expect_exit "$pid" 5 xdotool key Escape
 }
 

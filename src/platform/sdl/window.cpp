@@ -1,7 +1,8 @@
 // The host window: created hidden, shown on request, destroyed through the
 // default handling of Close. The popup style covers the primary monitor;
 // every other monitor gets a black cover window, shown and destroyed with
-// it. Both are full-screen windows to a window manager (full_screen.h).
+// it. Both are full-screen windows to a window manager (full_screen.h), and
+// follow the monitors when they change: the popup's frame follows its size.
 // The window procedure sees every message on the window thread only;
 // other threads reach it through cross-thread calls. Whether anybody can see
 // the host window is watched from its creation (display_watch.h).
@@ -130,6 +131,33 @@ SDL_Window* coverWindowWithId(Uint32 windowId) {
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
+// Monitors gone lose their covers, new ones get one.
+void followMonitors() {
+    if (!window || windowStyle != WindowStyle::Popup) return;
+    const std::vector<SDL_Rect> areas = readMonitorAreas();
+    if (areas.empty()) return;
+    x11::moveFullScreen(x11::xWindowOf(window), monitorArea(areas.front()));
+    while (coverWindows.size() >= areas.size()) {
+        destroyCoverWindow(coverWindows.back());
+        coverWindows.pop_back();
+    }
+    for (std::size_t i = 1; i < areas.size(); ++i) {
+        if (i <= coverWindows.size()) {
+            x11::moveFullScreen(x11::xWindowOf(coverWindows[i - 1]), monitorArea(areas[i]));
+        } else if (SDL_Window* cover = createCoverWindow(areas[i])) {
+            coverWindows.push_back(cover);
+            showCoverWindow(cover);
+        }
+    }
+}
+
+// The popup's frame follows its size (a window of the user's keeps its frame size).
+void windowSizeChanged(int width, int height) {
+    if (windowStyle != WindowStyle::Popup) return;
+    const std::uint32_t size = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
+    dispatch(MessageType::Size, 0, size);
+}
+
 const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, lendFrameImageHere,
                                 showBox};
 
@@ -198,6 +226,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     if (style == WindowStyle::Popup) {
         x11::makeFullScreen(x11::watchedWindow(), sdl::monitorArea({x, y, width, height}), true);
         sdl::createCoverWindows(areas);
+        x11::watchMonitors();
     }
     openCrossThreadCalls(sdl::callHandlers);
     sdl::setWindowIcon(iconResource);

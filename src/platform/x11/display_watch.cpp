@@ -2,10 +2,11 @@
 // program's own connection (SDL's connection selects none), which the
 // window thread's loop waits on beside SDL's and drains after every wait,
 // together with the completions of the window images' puts
-// (window_images.h) and what window managers do with our full-screen
-// windows (full_screen.h); the DPMS power level is a round trip, so it is
-// asked at most every quarter second. Both readings feed framesWanted,
-// which the present handler asks through windowSeen.
+// (window_images.h), the changes of the monitors (monitors.h) and what
+// window managers do with our full-screen windows (full_screen.h); the DPMS
+// power level is a round trip, so it is asked at most every quarter second.
+// Both readings feed framesWanted, which the present handler asks through
+// windowSeen.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
@@ -17,6 +18,7 @@
 
 #include "platform/x11/connection.h"
 #include "platform/x11/full_screen.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/sdl_window.h"
 #include "platform/x11/window_images.h"
 
@@ -37,7 +39,7 @@ void readEvents() {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
-        else if (!takeImageEvent(event)) takeFullScreenEvent(event);
+        else if (!takeImageEvent(event) && !takeMonitorEvent(event)) takeFullScreenEvent(event);
     }
 }
 

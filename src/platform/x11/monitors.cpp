@@ -1,14 +1,19 @@
-// XRRGetMonitors on the program's own connection, active monitors only.
+// XRRGetMonitors on the program's own connection, active monitors only;
+// RandR's screen, output and CRTC change events mark the layout changed.
 #include "platform/x11/monitors.h"
 
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/x11/connection.h"
 
 namespace lumivortex::platform::x11 {
 namespace {
+
+int randrEventBase = -1;  // -1: not watched
+bool changed = false;
 
 bool hasMonitorList(Display* display, int& eventBase) {
     int errorBase = 0, major = 0, minor = 0;
@@ -60,5 +65,28 @@ int monitorIndexOf(const MonitorArea& area) {
         if (sameArea(m, area)) return m.index;
     return -1;
 }
+
+void watchMonitors() {
+    Display* display = connection();
+    int eventBase = 0;
+    if (randrEventBase >= 0 || !hasMonitorList(display, eventBase)) return;
+    XRRSelectInput(display, DefaultRootWindow(display),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    randrEventBase = eventBase;
+}
+
+bool takeMonitorEvent(const XEvent& event) {
+    if (randrEventBase < 0) return false;
+    if (event.type == randrEventBase + RRScreenChangeNotify) {
+        XEvent copy = event;  // Xlib's screen size follows the event
+        XRRUpdateConfiguration(&copy);
+    } else if (event.type != randrEventBase + RRNotify) {
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+bool monitorsChanged() { return std::exchange(changed, false); }
 
 }  // namespace lumivortex::platform::x11

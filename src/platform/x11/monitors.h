@@ -1,6 +1,7 @@
 // The monitors of the screen, as the X server's RandR extension describes
 // them (version 1.5 monitors: one per active output, or as the user defined
-// them), primary first.
+// them), primary first, and the changes of that layout (a new mode, a
+// monitor added or removed), which the server tells our connection.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -21,5 +22,12 @@ std::vector<MonitorArea> monitors();
 
 // The server's index of the monitor that covers exactly `area`; -1: none.
 int monitorIndexOf(const MonitorArea& area);
+
+// From now on the server tells our connection when the layout changes;
+// takeMonitorEvent takes those events (false for any other) and
+// monitorsChanged says, once, that one came.
+void watchMonitors();
+bool takeMonitorEvent(const XEvent& event);
+bool monitorsChanged();
 
 }  // namespace lumivortex::platform::x11
