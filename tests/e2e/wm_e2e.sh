@@ -2,8 +2,8 @@
 # wm_e2e.sh CASE [WM]: the animation under the X11 window managers people
 # use, each case with an X server of its own: full screen over the panels
 # on two monitors, the black cover on the second, a manager started after
-# the program, and a change of the screen's mode. Needs LUMIVORTEX and
-# X11PROBE.
+# the program, and changes of the screen's mode and monitors. Needs
+# LUMIVORTEX and X11PROBE.
 set -euo pipefail
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -90,9 +90,16 @@ legend_at_bottom_left() {
 second_monitor_black() {
     local x y points=()
     for x in 1280 1536 1792 2048 2303; do
-        for y in 0 200 400 585 599; do points+=("$x,$y=000000"); done
+        for y in 0 200 400 585 599; do points+=("$x,$y"); done
     done
-    "$X11PROBE" expect 5000 "${points[@]}" >"$work/pixels.out" || fail "second monitor not black: $(cat "$work/pixels.out")"
+    covers_black "${points[@]}"
+}
+
+# covers_black X,Y...: the screen is black at these points.
+covers_black() {
+    local point points=()
+    for point in "$@"; do points+=("$point=000000"); done
+    "$X11PROBE" expect 5000 "${points[@]}" >"$work/pixels.out" || fail "cover not black: $(cat "$work/pixels.out")"
 }
 
 # The animation's window and the cover lie exactly on their monitors, the
@@ -158,6 +165,37 @@ mode_change_is_followed() {
     wait_for 30 placed "1280x720+0+0 " || fail "window at $geometry after the change"
     wait_for 30 legend_at_bottom_left 720 || fail "no legend at the new bottom left (frame not 1280 x 720?)"
     wait_for 30 lively 540 260 200 200 || fail "after the change: $why"
+    expect_exit "$pid" 5 xdotool key Escape
+}
+
+# screen_mode W H: the output's mode becomes W x H (and the screen that
+# size), which the server tells its clients: the monitors are read again.
+screen_mode() {
+    xrandr --newmode "$1x$2" 100 "$1" $(($1 + 20)) $(($1 + 120)) $(($1 + 220)) "$2" $(($2 + 1)) $(($2 + 4)) $(($2 + 30)) 2>/dev/null || true
+    xrandr --addmode screen "$1x$2" 2>/dev/null || true
+    xrandr --output screen --mode "$1x$2"
+}
+
+# The second monitor moves, goes and comes back while the animation runs:
+# its cover follows, goes and comes back, the animation stays.
+covers_follow_the_monitors() {
+    start_two_monitor_server
+    start saver "$LUMIVORTEX"
+    local pid=$last_pid
+    wait_for 30 placed "1024x600+1280+0 1280x720+0+0 " || fail "windows at $geometry"
+    xrandr --delmonitor right
+    xrandr --setmonitor right 900/240x500/130+1280+100 none
+    screen_mode 2180 720
+    wait_for 30 placed "1280x720+0+0 900x500+1280+100 " || fail "the cover did not move: windows at $geometry"
+    covers_black 1280,100 2179,100 1700,350 1280,599 2179,599
+    xrandr --delmonitor right
+    screen_mode 2304 720
+    wait_for 30 placed "1280x720+0+0 " || fail "the cover stayed: windows at $geometry"
+    xrandr --setmonitor right 800/210x500/130+1280+0 none
+    screen_mode 2180 720
+    wait_for 30 placed "1280x720+0+0 800x500+1280+0 " || fail "no new cover: windows at $geometry"
+    covers_black 1280,0 2079,0 1700,250 1280,499 2079,499
+    wait_for 30 lively 540 260 200 200 || fail "primary monitor: $why"
     expect_exit "$pid" 5 xdotool key Escape
 }
 
