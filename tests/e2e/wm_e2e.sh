@@ -104,7 +104,7 @@ covers_black() {
 
 # The animation's window and the cover lie exactly on their monitors, the
 # animation lively on the primary one and the cover black, no panel over
-# either. With WITH_LEGEND the legend shows at the primary's bottom edge.
+# either. With with_legend also the legend at the primary's bottom edge.
 expect_two_monitors_covered() {
     wait_for 30 placed "1024x600+1280+0 1280x720+0+0 " || fail "windows at $geometry"
     if [[ ${1:-} == with_legend ]]; then
