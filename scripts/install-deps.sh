@@ -36,6 +36,10 @@ test_packages=(
   # MATE's screen saver, which runs the package's theme, and the tracer that
   # reads the exit code of the program it started
   mate-screensaver strace
+  # window managers the animation must fill the screen under: a tiling one
+  # with its bar, two with a toolbar (IceWM's takes a full-screen window's
+  # monitor list), one started after the program
+  i3-wm fluxbox icewm openbox
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle

@@ -46,7 +46,7 @@ enum class MessageType {
     MouseWheel,        // wParam = (signed wheel distance << 16) | key-state flags
     Size,              // the window's new client size in pixels, lParam =
                        // width | (height << 16): the HostWindow style, and a
-                       // popup whose monitor changed size or scale (Wayland)
+                       // popup whose monitor changed size or scale
 };
 
 struct Message {

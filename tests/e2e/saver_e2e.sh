@@ -315,16 +315,8 @@ early_signals_end_with_zero() {
 
 # --- two monitors --------------------------------------------------------------------
 
-# Two monitors side by side on one 2304 x 720 screen (RandR monitors, which
-# Xvfb keeps while it does not reset): the left one, 1280 x 720, primary;
-# the right one 1024 x 600. The root is white, so the black cover shows.
 start_two_monitors() {
-    start_xvfb "$work" -screen 0 2304x720x24 || fail "no X server"
-    started+=("$xvfb_pid")
-    xrandr --setmonitor left 1280/338x720/190+0+0 screen >/dev/null
-    xrandr --setmonitor right 1024/270x600/160+1280+0 none >/dev/null
-    xrandr --output screen --primary
-    xsetroot -solid white
+    start_two_monitor_server
     start saver "$LUMIVORTEX"
     saver=$last_pid
 }

@@ -43,8 +43,15 @@ void destroyWindow();
 void wakeWindowThread();
 
 // Every monitor's area on the screen, the primary first (the server's
-// monitor list, else SDL's displays), as first read; empty without a display.
+// monitor list, else SDL's displays), as last read; empty without a display.
 std::vector<SDL_Rect> monitorAreas();
+// Reads them again from the server.
+std::vector<SDL_Rect> readMonitorAreas();
+
+// The monitors changed: the popup and the covers take their new places.
+void followMonitors();
+// SDL's window has a new size.
+void windowSizeChanged(int width, int height);
 
 // The window thread is the one that called initialise().
 void becomeWindowThread();

@@ -24,6 +24,7 @@ std::atomic<Uint32> timerEventType{0};
 namespace {
 
 std::atomic<std::thread::id> windowThread{};
+std::vector<SDL_Rect> knownAreas;  // window thread only
 
 bool isInvisibleDriver(const char* driver) {
     return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -110,16 +111,20 @@ std::vector<SDL_Rect> sdlDisplayAreas() {
 
 // The application sizes its frame before the host opens the display, so
 // asking for the monitors starts the video subsystem if need be. The layout
-// is read from the server once: the frame size, the window's place and the
-// cover windows all come from that one reading at start-up.
+// is read from the server at start-up (the frame size, the window's place
+// and the cover windows all come from that one reading), and again when it
+// changes.
 std::vector<SDL_Rect> monitorAreas() {
-    static std::vector<SDL_Rect> areas;  // window thread only
-    if (!areas.empty()) return areas;
+    return knownAreas.empty() ? readMonitorAreas() : knownAreas;
+}
+
+std::vector<SDL_Rect> readMonitorAreas() {
+    knownAreas.clear();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return {};
     if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) return {};
-    for (const x11::MonitorArea& m : x11::monitors()) areas.push_back({m.x, m.y, m.width, m.height});
-    if (areas.empty()) areas = sdlDisplayAreas();
-    return areas;
+    for (const x11::MonitorArea& m : x11::monitors()) knownAreas.push_back({m.x, m.y, m.width, m.height});
+    if (knownAreas.empty()) knownAreas = sdlDisplayAreas();
+    return knownAreas;
 }
 
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }

@@ -25,6 +25,7 @@
 #include "platform/sdl/timer_table.h"
 #include "platform/x11/display_watch.h"
 #include "platform/x11/host_window.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/preview_window.h"
 
 namespace lumivortex::platform::sdl {
@@ -77,6 +78,7 @@ void dispatchWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: dispatch(MessageType::Close); break;
         case SDL_WINDOWEVENT_EXPOSED: dispatch(MessageType::Paint); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: windowSizeChanged(event.data1, event.data2); break;
         default: break;
     }
 }
@@ -175,6 +177,7 @@ void handleNextSdlEvents() {
         handleSdlEvent(event);
     }
     x11::readDisplayState();
+    if (x11::monitorsChanged()) followMonitors();
     runPendingCalls();
 }
 

@@ -1,7 +1,9 @@
 // The host window: created hidden, shown on request, destroyed through the
 // default handling of Close. The popup style covers the primary monitor;
 // every other monitor gets a black cover window, shown and destroyed with
-// it. The window procedure sees every message on the window thread only;
+// it. Both are full-screen windows to a window manager (full_screen.h), and
+// follow the monitors when they change: the popup's frame follows its size.
+// The window procedure sees every message on the window thread only;
 // other threads reach it through cross-thread calls. Whether anybody can see
 // the host window is watched from its creation, and in a window a host
 // lends us the monitors' power state (display_watch.h).
@@ -13,8 +15,10 @@
 #include "platform/sdl/presentation.h"
 #include "platform/sdl/timer_table.h"
 #include "platform/x11/display_watch.h"
+#include "platform/x11/full_screen.h"
 #include "platform/x11/host_window.h"
 #include "platform/x11/preview_window.h"
+#include "platform/x11/sdl_window.h"
 #include "platform/x11/window_images.h"
 
 namespace lumivortex::platform::sdl {
@@ -81,15 +85,34 @@ bool showFromOwnImages() {
     return x11::startWindowImages(x11::watchedWindow(), width, height);
 }
 
-// Borderless black windows over every monitor but the primary one (the
-// first area), so that no desktop shows beside the animation.
-void createCoverWindows(const std::string& title, const std::vector<SDL_Rect>& areas) {
-    for (std::size_t i = 1; i < areas.size(); ++i) {
-        const SDL_Rect& a = areas[i];
-        SDL_Window* cover =
-            SDL_CreateWindow(title.c_str(), a.x, a.y, a.w, a.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-        if (cover) coverWindows.push_back(cover);
-    }
+x11::MonitorArea monitorArea(const SDL_Rect& area) { return {area.x, area.y, area.w, area.h}; }
+
+// Resizable: tiling managers float a window of one fixed size (the same
+// least and largest size) instead of showing it full screen.
+constexpr Uint32 fullScreenFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
+
+// A borderless black window over a monitor beside the primary one, so that
+// no desktop shows beside the animation; it bears the popup's title.
+SDL_Window* createCoverWindow(const SDL_Rect& area) {
+    SDL_Window* cover = SDL_CreateWindow(SDL_GetWindowTitle(window), area.x, area.y, area.w, area.h, fullScreenFlags);
+    if (cover) x11::makeFullScreen(x11::xWindowOf(cover), monitorArea(area), false);
+    return cover;
+}
+
+// Every monitor but the primary one (the first area).
+void createCoverWindows(const std::vector<SDL_Rect>& areas) {
+    for (std::size_t i = 1; i < areas.size(); ++i)
+        if (SDL_Window* cover = createCoverWindow(areas[i])) coverWindows.push_back(cover);
+}
+
+void showCoverWindow(SDL_Window* cover) {
+    SDL_ShowWindow(cover);
+    paintCoverWindow(cover);
+}
+
+void destroyCoverWindow(SDL_Window* cover) {
+    x11::forgetFullScreen(x11::xWindowOf(cover));
+    SDL_DestroyWindow(cover);
 }
 
 }  // namespace
@@ -108,6 +131,33 @@ SDL_Window* coverWindowWithId(Uint32 windowId) {
 }
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
+
+// Monitors gone lose their covers, new ones get one.
+void followMonitors() {
+    if (!window || windowStyle != WindowStyle::Popup) return;
+    const std::vector<SDL_Rect> areas = readMonitorAreas();
+    if (areas.empty()) return;
+    x11::moveFullScreen(x11::xWindowOf(window), monitorArea(areas.front()));
+    while (coverWindows.size() >= areas.size()) {
+        destroyCoverWindow(coverWindows.back());
+        coverWindows.pop_back();
+    }
+    for (std::size_t i = 1; i < areas.size(); ++i) {
+        if (i <= coverWindows.size()) {
+            x11::moveFullScreen(x11::xWindowOf(coverWindows[i - 1]), monitorArea(areas[i]));
+        } else if (SDL_Window* cover = createCoverWindow(areas[i])) {
+            coverWindows.push_back(cover);
+            showCoverWindow(cover);
+        }
+    }
+}
+
+// The popup's frame follows its size (a window of the user's keeps its frame size).
+void windowSizeChanged(int width, int height) {
+    if (windowStyle != WindowStyle::Popup) return;
+    const std::uint32_t size = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
+    dispatch(MessageType::Size, 0, size);
+}
 
 const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, lendFrameImageHere,
                                 showBox};
@@ -129,8 +179,9 @@ void destroyWindow() {
     killAllTimers();
     x11::stopImages();
     x11::stopWatchingWindow();
-    for (SDL_Window* cover : coverWindows) SDL_DestroyWindow(cover);
+    for (SDL_Window* cover : coverWindows) destroyCoverWindow(cover);
     coverWindows.clear();
+    x11::forgetFullScreen(x11::xWindowOf(window));
     SDL_DestroyWindow(window);
     window = nullptr;
     dispatch(MessageType::Destroy);
@@ -152,8 +203,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         return true;
     }
     if (window) return false;  // one host window per process
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | (style == WindowStyle::Popup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = style == WindowStyle::Popup ? sdl::fullScreenFlags : SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     // Positions are on the primary monitor, wherever it lies on the screen.
     const std::vector<SDL_Rect> areas = sdl::monitorAreas();
     if (!areas.empty()) {
@@ -176,20 +226,21 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     sdl::windowStyle = style;
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
-    if (style == WindowStyle::Popup) sdl::createCoverWindows(title, areas);
+    if (style == WindowStyle::Popup) {
+        x11::makeFullScreen(x11::watchedWindow(), sdl::monitorArea({x, y, width, height}), true);
+        sdl::createCoverWindows(areas);
+        x11::watchMonitors();
+    }
     openCrossThreadCalls(sdl::callHandlers);
     sdl::setWindowIcon(iconResource);
-    sdl::applyMaximumSize();
+    if (style != WindowStyle::Popup) sdl::applyMaximumSize();  // a full-screen window takes its monitor's size
     return true;
 }
 
 void showWindow() {
     using sdl::window;
     if (!window) return;
-    for (SDL_Window* cover : sdl::coverWindows) {
-        SDL_ShowWindow(cover);
-        sdl::paintCoverWindow(cover);
-    }
+    for (SDL_Window* cover : sdl::coverWindows) sdl::showCoverWindow(cover);
     SDL_ShowWindow(window);
     if (sdl::windowStyle == WindowStyle::Popup) SDL_RaiseWindow(window);
     else sdl::fitOuterSize();

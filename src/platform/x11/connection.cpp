@@ -65,6 +65,12 @@ bool queryWindow(std::uintptr_t window, XWindowAttributes& attributes) {
     return ok && clean;
 }
 
+void selectMoreInput(Window window, long mask) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes))
+        XSelectInput(display, window, attributes.your_event_mask | mask);
+}
+
 }  // namespace lumivortex::platform::x11
 
 namespace lumivortex::platform {

@@ -24,6 +24,10 @@ Display* connection();
 // it does not exist, cannot be a window id, or any X error occurs.
 bool queryWindow(std::uintptr_t window, XWindowAttributes& attributes);
 
+// Adds `mask` to the events our connection takes from the window (another
+// module of ours may take some already); call it with errors trapped.
+void selectMoreInput(Window window, long mask);
+
 // Runs `call` (which issues X requests) and waits for the server's answer
 // with errors trapped; false when any of its requests failed.
 template <typename Call>

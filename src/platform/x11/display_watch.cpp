@@ -1,19 +1,19 @@
 // Display watch: the visibility events of the watched window come on the
 // program's own connection (SDL's connection selects none), which the
 // window thread's loop waits on beside SDL's and drains after every wait,
-// together with the events of the windows above it (windows_above.h) and
-// the completions of the window images' puts (window_images.h); the power
-// state (the DPMS level and whether the server's screen saver is on) is two
-// round trips, so it is asked at most every quarter second. The readings
-// feed framesWanted; the present handler asks windowSeen, which also asks
-// whether the windows above hide ours. A host's window has its own loop,
-// which reads our connection's events itself: there only the power state
-// is read.
+// together with the events of the windows above it (windows_above.h), the
+// completions of the window images' puts (window_images.h), the changes of
+// the monitors (monitors.h) and what window managers do with our
+// full-screen windows (full_screen.h); the power state (the DPMS level and
+// whether the server's screen saver is on) is two round trips, so it is
+// asked at most every quarter second. The readings feed framesWanted; the
+// present handler asks windowSeen, which also asks whether the windows
+// above hide ours. A host's window has its own loop, which reads our
+// connection's events itself: there only the power state is read.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/display_watch.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
@@ -21,6 +21,9 @@
 #include <chrono>
 
 #include "platform/x11/connection.h"
+#include "platform/x11/full_screen.h"
+#include "platform/x11/monitors.h"
+#include "platform/x11/sdl_window.h"
 #include "platform/x11/window_images.h"
 #include "platform/x11/windows_above.h"
 
@@ -38,21 +41,13 @@ std::optional<int> powerLevel;
 bool serverSaverOn = false;
 std::chrono::steady_clock::time_point nextPowerQuery{};
 
-// The X id of SDL's window; 0 when SDL draws it through another driver.
-Window xWindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return info.info.x11.window;
-}
-
 void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         noteStackingEvent(event);
         if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
-        else takeImageEvent(event);
+        else if (!takeImageEvent(event) && !takeMonitorEvent(event)) takeFullScreenEvent(event);
     }
 }
 
@@ -95,12 +90,12 @@ bool framesWanted(int windowVisibility, std::optional<int> monitorPower, bool sa
 }
 
 void watchWindow(SDL_Window* window) {
-    const Window target = window ? xWindowOf(window) : 0;
+    const Window target = xWindowOf(window);
     display = target ? connection() : nullptr;
     if (!display) return;
     // The window is SDL's, made on SDL's connection: should ours not find
     // it, the window only goes unwatched.
-    if (!trapErrors([&] { XSelectInput(display, target, VisibilityChangeMask); })) return;
+    if (!trapErrors([&] { selectMoreInput(target, VisibilityChangeMask); })) return;
     watched = target;
     watchWindowsAbove(display, target);
     findPowerExtensions();

@@ -36,16 +36,6 @@ bool stale = false;
 bool hidden = false;
 std::vector<Area> covers;  // kept between readings, so its storage is reused
 
-// Adds `mask` to what our connection selects on the window: other watches
-// select their events there too.
-void selectAlso(Window window, long mask) {
-    XWindowAttributes attributes;
-    trapErrors([&] {
-        if (XGetWindowAttributes(display, window, &attributes))
-            XSelectInput(display, window, attributes.your_event_mask | mask);
-    });
-}
-
 // The root's child that holds `window`: the window manager's frame, or the
 // window itself when nobody reparented it; 0 when it cannot be found.
 Window topLevelOf(Window window) {
@@ -83,7 +73,7 @@ std::optional<Area> rootArea() {
 // or size says nothing. Its changes are events from now on (the only ones
 // we select on other clients' windows).
 bool translucent(Window window) {
-    XSelectInput(display, window, PropertyChangeMask);
+    selectMoreInput(window, PropertyChangeMask);
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -173,8 +163,10 @@ void watchWindowsAbove(Display* connectionOfWindow, Window window) {
     opacityAtom = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
     int eventBase = 0, errorBase = 0;
     hasShape = XShapeQueryExtension(display, &eventBase, &errorBase);
-    selectAlso(root, watchedOnRoot);
-    selectAlso(ours, watchedOnOurs);
+    trapErrors([] {
+        selectMoreInput(root, watchedOnRoot);
+        selectMoreInput(ours, watchedOnOurs);
+    });
     stale = true;
 }
 
