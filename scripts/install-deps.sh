@@ -33,6 +33,9 @@ test_packages=(
   # the compositor of the Wayland end-to-end tests, its screenshots, typed
   # keys and idle timer
   sway grim wtype swayidle
+  # weston, whose software renderer reads the fourth byte of XRGB buffers;
+  # its screenshooter client comes with it
+  weston
   # The Windows build (posix thread model for std::thread), GoogleTest's
   # sources for it, and Wine with its fonts to run it.
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine

@@ -35,7 +35,7 @@ void announceSize(const OutputSurface& s) {
 }
 
 // A black surface shows one black buffer: 1 x 1 stretched by the viewport
-// where the compositor has one, else a whole one of zeros.
+// where the compositor has one, else a whole one.
 void showBlack(OutputSurface& s) {
     const PixelSize size = pixelSize(s);
     const bool stretch = s.viewport != nullptr;
