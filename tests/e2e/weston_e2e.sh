@@ -2,7 +2,9 @@
 # weston_e2e.sh CASE: the program as a native Wayland client of a weston of
 # each case's own, with the software (pixman) renderer, whose compositing
 # reads the fourth byte of an XRGB8888 buffer: frames show in their colour
-# and Esc ends them. Needs FILL_APP.
+# and Esc ends them; --output takes the names that only xdg-output gives
+# there (weston's wl_output is too old to name outputs). Needs LUMIVORTEX
+# and FILL_APP.
 #
 # weston's headless backend has no seat, so weston runs on its X11 backend,
 # in an Xvfb of the case's own, where xdotool types the keys. Its two
@@ -151,6 +153,25 @@ filled() {
     # shellcheck disable=SC2046
     read -r _ distinct mode < <(region_stats $(output_area "$1"))
     [[ $distinct == 1 && $mode == 3c8c5a ]] || { why="$1 not filled ($distinct colours, mostly $mode)"; return 1; }
+}
+
+# The name of an output chooses it: the animation shows there, at its
+# size; a name of none is one line that lists the outputs there are.
+output_option_takes_the_outputs_names() {
+    start_weston
+    start_as_user lumivortex "$LUMIVORTEX" --output X2
+    shows_animation_on X2 X1
+    ! grep -q 'no output is named' "$work/lumivortex.err" || fail "$(cat "$work/lumivortex.err")"
+    kill "$user_pid"
+    ends_within 1000 "$last_pid"
+    start_as_user lumivortex "$LUMIVORTEX" --output X3
+    local program=$last_pid
+    wait_for 10 grep -q 'no output is named' "$work/lumivortex.err" || fail "no word about the name X3"
+    grep -q "^lumivortex: no output is named 'X3' (there are X1.*, X2.*); the animation goes to X1$" \
+        "$work/lumivortex.err" || fail "$(cat "$work/lumivortex.err")"
+    echo "$(cat "$work/lumivortex.err")"
+    kill "$user_pid"
+    ends_within 1000 "$program"
 }
 
 # weston has no layer surfaces: --layer is one line that says so, and the

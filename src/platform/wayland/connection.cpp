@@ -16,6 +16,7 @@
 #include "platform/wayland/backend_state.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace lumivortex::platform::wayland {
@@ -48,6 +49,9 @@ void onGlobal(void*, wl_registry*, std::uint32_t name, const char* interface, st
     } else if (is(wp_fractional_scale_manager_v1_interface)) {
         globals.fractionalScale =
             bind<wp_fractional_scale_manager_v1>(name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (is(zxdg_output_manager_v1_interface)) {
+        globals.xdgOutputManager = bind<zxdg_output_manager_v1>(name, &zxdg_output_manager_v1_interface, version, 3);
+        bindXdgOutputs();
     } else if (is(wl_seat_interface)) {
         if (globals.seat == nullptr) bindSeat(name, version);
     } else if (is(wl_output_interface)) {
@@ -77,6 +81,7 @@ void destroyGlobal(Proxy*& proxy, void (*destroy)(Proxy*)) {
 void destroyGlobals() {
     outputs.clear();
     releaseInput();
+    destroyGlobal(globals.xdgOutputManager, zxdg_output_manager_v1_destroy);
     destroyGlobal(globals.fractionalScale, wp_fractional_scale_manager_v1_destroy);
     destroyGlobal(globals.viewporter, wp_viewporter_destroy);
     destroyGlobal(globals.layerShell, zwlr_layer_shell_v1_destroy);
