@@ -3,8 +3,8 @@
 # each case's own, with the software (pixman) renderer, whose compositing
 # reads the fourth byte of an XRGB8888 buffer: frames show in their colour
 # and Esc ends them; --output takes the names that only xdg-output gives
-# there (weston's wl_output is too old to name outputs). Needs LUMIVORTEX
-# and FILL_APP.
+# there (weston's wl_output is too old to name outputs); --layer, which
+# weston cannot do, is one line. Needs LUMIVORTEX and FILL_APP.
 #
 # weston's headless backend has no seat, so weston runs on its X11 backend,
 # in an Xvfb of the case's own, where xdotool types the keys. Its two
