@@ -180,6 +180,35 @@ overlay_ends_on_key_and_on_pointer_motion() {
     done
 }
 
+# A key ends the overlay once it is up again, so that its release stays
+# with the overlay: a window below sees neither the press nor the release
+# (a key typed afterwards shows that it has the keyboard again; wtype
+# numbers its keys itself, so the keys are told apart by their order). A
+# key held down ends the overlay all the same, while it is still held.
+overlay_key_release_stays_with_it() {
+    start_sway
+    open_window ffffff
+    start_program --layer overlay
+    shows_animation_on HEADLESS-1
+    start typist wtype -s 300 -P a -s 500 -p a
+    wait_for 10 ended "$program" || fail "the overlay still runs after a key went down and up"
+    expect_exit "$program" 0
+    press b
+    wait_for 10 grep -q '^key .* released' "$work/window.out" ||
+        fail "the window did not get the keyboard back: $(tr '\n' ' ' <"$work/window.out")"
+    # A release that went to the window would come before the press of b.
+    [[ $(grep -m 1 '^key ' "$work/window.out") == *pressed ]] ||
+        fail "the window below got the overlay's key: $(tr '\n' ' ' <"$work/window.out")"
+    start_program --layer overlay
+    shows_animation_on HEADLESS-1
+    start typist wtype -s 300 -P a -s 20000 -p a
+    local typist=$last_pid
+    wait_for 10 ended "$program" || fail "the overlay still runs while a key is held"
+    expect_exit "$program" 0
+    kill -0 "$typist" 2>/dev/null || fail "the key was let go before the overlay ended"
+    kill "$typist"
+}
+
 swayidle_starts_the_overlay() {
     start_sway
     start_as_user idle swayidle -w timeout 1 "$(printf '%q' "$LUMIVORTEX") --layer overlay"

@@ -104,6 +104,11 @@ void connectionLost();
 // Input (input.cpp).
 void bindSeat(std::uint32_t globalName, std::uint32_t version);
 void releaseInput();
+// The overlay ends on the release of a key pressed over it, or, while that
+// does not come, when it is due: milliseconds until then (-1: no key down),
+// and ending it when it is.
+int msUntilKeyEnd();
+void endOnHeldKeys();
 
 // The window thread's loop (message_loop.cpp).
 void becomeWindowThread();
