@@ -34,8 +34,9 @@ test_packages=(
   # keys and idle timer
   sway grim wtype swayidle
   # weston, whose software renderer reads the fourth byte of XRGB buffers;
-  # its screenshooter client comes with it
-  weston
+  # its screenshooter client comes with it; mutter, headless in a D-Bus
+  # session of its own (dbus-run-session comes with dbus)
+  weston mutter
   # The Windows build (posix thread model for std::thread), GoogleTest's
   # sources for it, and Wine with its fonts to run it.
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
