@@ -95,6 +95,28 @@ scale_two_draws_at_pixel_size() {
     kill -0 "$program" 2>/dev/null || fail "the program ended on the scale change"
 }
 
+# At scale 1.5, which sway gives its clients as 2 (it has no fractional
+# scale protocol) and then shrinks what they draw, the frame has the
+# output's own 960 x 540 pixels: the key legend, 155 pixels wide from
+# column 24, ends at column 179 as at scale 1 (a frame of twice the logical
+# size, shrunk, would end it at column 134). Looked for in the legend's
+# first ten seconds.
+fractional_scale_draws_at_pixel_size() {
+    start_sway
+    swaymsg output HEADLESS-1 scale 1.5 >/dev/null
+    start_program
+    wait_for 10 legend_ends_at_pixel_size || fail "no legend up to column 179 of HEADLESS-1 at scale 1.5"
+    kill "$user_pid"
+    ends_within 1000 "$program"
+}
+
+legend_ends_at_pixel_size() {
+    grim -t ppm -o HEADLESS-1 "$work/output.ppm" || fail "screenshot of HEADLESS-1"
+    python3 "$e2e_dir/region_stats.py" --crop "$work/output.ppm" 0 519 400 13 "$work/legend.ppm"
+    read -r max _ _ _ changed < <(python3 "$e2e_dir/region_stats.py" "$work/legend.ppm" 140 40)
+    ((max >= 0x7e && changed >= 10))
+}
+
 # --- outputs that come and go -------------------------------------------------------
 
 outputs_added_are_covered() {

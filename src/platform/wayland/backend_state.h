@@ -47,6 +47,7 @@ struct Output {
     zxdg_output_v1* xdgOutput = nullptr;
     std::string name, description;
     int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
+    int logicalWidth = 0, logicalHeight = 0;  // xdg-output's size in logical units; 0: none
     std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
     int scale = 1;
     bool outputDone = false;  // wl_output's first "done" has arrived

@@ -130,6 +130,27 @@ bool scaledFractionally(const OutputSurface& s) { return s.scale120 > 0 && s.vie
 
 int integerScale(const OutputSurface& s) { return s.output != nullptr ? std::max(s.output->scale, 1) : 1; }
 
+// Without the fractional-scale protocol, a compositor that scales an output
+// by 1.5 gives it an integer scale of 2 and shrinks the buffers it gets; the
+// output's logical size (xdg-output) against its current mode gives the
+// real scale, and the viewport maps the output's own pixels onto the
+// logical size.
+bool scaledByOutputSize(const OutputSurface& s) {
+    if (s.scale120 > 0 || s.viewport == nullptr || s.output == nullptr) return false;
+    const Output& output = *s.output;
+    return output.logicalWidth > 0 && output.logicalHeight > 0 &&
+           (outputPixelWidth(output) != output.logicalWidth * integerScale(s) ||
+            outputPixelHeight(output) != output.logicalHeight * integerScale(s));
+}
+
+// `logical` units in pixels, on an output whose `outputLogical` units are
+// `pixels` pixels.
+int outputPixels(int logical, int pixels, int outputLogical) {
+    return static_cast<int>((static_cast<long long>(logical) * pixels + outputLogical / 2) / outputLogical);
+}
+
+bool scaledByViewport(const OutputSurface& s) { return scaledFractionally(s) || scaledByOutputSize(s); }
+
 void onFrameDone(void* data, wl_callback* callback, std::uint32_t) {
     wl_callback_destroy(callback);
     from(data).frameCallback = nullptr;
@@ -164,6 +185,11 @@ std::unique_ptr<OutputSurface> createOutputSurface(Output* output, bool animatio
 PixelSize pixelSize(const OutputSurface& s) {
     if (scaledFractionally(s))
         return {(s.logicalWidth * s.scale120 + 60) / 120, (s.logicalHeight * s.scale120 + 60) / 120};
+    if (scaledByOutputSize(s)) {
+        const Output& output = *s.output;
+        return {outputPixels(s.logicalWidth, outputPixelWidth(output), output.logicalWidth),
+                outputPixels(s.logicalHeight, outputPixelHeight(output), output.logicalHeight)};
+    }
     const int scale = integerScale(s);
     return {s.logicalWidth * scale, s.logicalHeight * scale};
 }
@@ -174,11 +200,11 @@ void showBuffer(OutputSurface& s, ShmBuffer& buffer) {
     const PixelSize size = pixelSize(s);
     const bool stretched = buffer.width != size.width || buffer.height != size.height;
     if (s.viewport != nullptr) {
-        const bool viewportSized = stretched || scaledFractionally(s);
+        const bool viewportSized = stretched || scaledByViewport(s);
         wp_viewport_set_destination(s.viewport, viewportSized ? s.logicalWidth : -1,
                                     viewportSized ? s.logicalHeight : -1);
     }
-    wl_surface_set_buffer_scale(s.surface, s.viewport != nullptr && (stretched || scaledFractionally(s))
+    wl_surface_set_buffer_scale(s.surface, s.viewport != nullptr && (stretched || scaledByViewport(s))
                                                ? 1
                                                : integerScale(s));
     wl_surface_attach(s.surface, buffer.buffer, 0, 0);

@@ -3,7 +3,8 @@
 // --layer. It shows the animation or stays black. Its size comes from the
 // compositor's configure event in logical units; pixelSize turns that into
 // the buffer's pixels, the one place where the output's scale (integer, or
-// fractional where the compositor offers it) is applied.
+// fractional where the compositor offers it or the output's logical size
+// shows it) is applied.
 #pragma once
 
 #include <wayland-client.h>

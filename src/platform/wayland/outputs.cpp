@@ -76,7 +76,10 @@ bool namedByOutput(const Output& output) {
 }
 
 void onLogicalPosition(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
-void onLogicalSize(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
+void onLogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+    from(data).logicalWidth = width;
+    from(data).logicalHeight = height;
+}
 
 void onXdgDone(void* data, zxdg_output_v1*) {
     Output& output = from(data);
