@@ -45,6 +45,7 @@ void copyRows(int first, int end) {
 // The "copy" of a frame drawn straight into the buffer: its rows, drawn
 // just now by this thread, made opaque where they lie.
 void makeRowsOpaque(int first, int end) {
+    if (end <= first) return;
     makeOpaque(bufferRow(first), static_cast<std::size_t>(end - first) * static_cast<std::size_t>(current.width));
 }
 
