@@ -48,6 +48,10 @@ test_packages=(
   # compositing managers of the covered-window end-to-end tests; xfwm4 reads
   # its settings over a session bus of its own (dbus-daemon)
   xfwm4 picom dbus-daemon
+  # weston, whose software renderer reads the fourth byte of XRGB buffers;
+  # its screenshooter client comes with it; mutter, headless in a D-Bus
+  # session of its own (dbus-run-session comes with dbus)
+  weston mutter
   # The Windows build (posix thread model for std::thread), GoogleTest's
   # sources for it, and Wine with its fonts to run it.
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine

@@ -168,3 +168,16 @@ start_two_monitor_server() {
     xrandr --output screen --primary
     xsetroot -solid white
 }
+
+# layout_area NAME OUTPUT...: prints "X Y W H" of output NAME, in layout
+# coordinates, of OUTPUTs given as "NAME WIDTH HEIGHT X" (side by side at
+# the top).
+layout_area() {
+    local wanted=$1 output name width height x
+    shift
+    for output in "$@"; do
+        read -r name width height x <<<"$output"
+        [[ $name == "$wanted" ]] && { echo "$x 0 $width $height"; return 0; }
+    done
+    return 1
+}

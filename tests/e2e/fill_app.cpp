@@ -36,7 +36,9 @@
 
 namespace {
 
-constexpr std::uint32_t fillColour = 0xff3c8c5a;  // not grey: the 32-bit fill path
+// Not grey: the 32-bit fill path. Its fourth byte is 0, as the renderer
+// leaves it in frames: no window system may take it for transparency.
+constexpr std::uint32_t fillColour = 0x003c8c5a;
 constexpr std::uint32_t timerColour = 0xff5a3c8c;
 constexpr std::uint32_t stripeColour = 0xff8c5a3c;
 constexpr int stripeRows = 64;

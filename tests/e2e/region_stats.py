@@ -13,6 +13,9 @@ background) in both and kept their difference from it: an overlay that
 stays put, such as a legend blended over the gliding background, while
 particles crossing the columns move on.
 
+region_stats.py --crop IMAGE X Y W H OUT: the region of IMAGE as binary
+PPM in OUT (for screenshots that come whole).
+
 region_stats.py --in-block IMAGE: the share (percent) of the horizontal
 colour changes that fall inside 2 x 2 blocks (between columns 2k and 2k+1).
 A frame drawn at half the size and doubled by the compositor has none; one
@@ -121,11 +124,19 @@ def in_block_share(rows):
     return 100 * changes[0] // total if total else 0
 
 
+def write_crop(rows, x, y, width, height, path):
+    pixels = bytes(v for row in rows[y:y + height] for p in row[x:x + width] for v in p)
+    with open(path, 'wb') as out:
+        out.write(b'P6\n%d %d\n255\n' % (width, height) + pixels)
+
+
 def main():
     if sys.argv[1] == '--in-block':
         print(in_block_share(read_rows(sys.argv[2])))
     elif sys.argv[1] == '--still':
         print(still_share(read_rows(sys.argv[2]), read_rows(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])))
+    elif sys.argv[1] == '--crop':
+        write_crop(read_rows(sys.argv[2]), *map(int, sys.argv[3:7]), sys.argv[7])
     else:
         args = sys.argv[1:] + ['-1', '0']
         print(*region_line(read_rows(args[0]), int(args[1]), int(args[2])))

@@ -121,17 +121,6 @@ if rect is None:
 print(rect["x"], rect["y"], rect["width"], rect["height"])' "$1"
 }
 
-# start_as_user NAME COMMAND...: COMMAND against the compositor, as the
-# unprivileged user as root; sets last_pid (to wait for: it ends with the
-# command's exit code) and user_pid (the command itself, to signal).
-start_as_user() {
-    local name=$1
-    shift
-    test_user_command "$@"
-    start "$name" "${user_command[@]}"
-    user_pid=$(test_user_pid "$last_pid") || fail "$name did not start"
-}
-
 # --- screenshots ------------------------------------------------------------------
 
 # screenshot FILE [X Y W H]: the whole desktop, or a region of it in layout
@@ -147,14 +136,7 @@ screenshot() {
 }
 
 # output_area NAME: prints "X Y W H" of the output in layout coordinates.
-output_area() {
-    local output name width height x
-    for output in "${sway_outputs[@]}"; do
-        read -r name width height x <<<"$output"
-        [[ $name == "$1" ]] && { echo "$x 0 $width $height"; return 0; }
-    done
-    return 1
-}
+output_area() { layout_area "$1" "${sway_outputs[@]}"; }
 
 # place_area PLACE: prints "X Y W H" of PLACE, an output or the title of a
 # window, in layout coordinates.

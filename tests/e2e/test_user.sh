@@ -56,3 +56,14 @@ test_user_pid() {
 }
 
 runuser_child() { child=$(pgrep -P "$1"); }
+
+# start_as_user NAME COMMAND...: COMMAND (against the compositor), as the
+# unprivileged user as root; sets last_pid (to wait for: it ends with the
+# command's exit code) and user_pid (the command itself, to signal).
+start_as_user() {
+    local name=$1
+    shift
+    test_user_command "$@"
+    start "$name" "${user_command[@]}"
+    user_pid=$(test_user_pid "$last_pid") || fail "$name did not start"
+}

@@ -118,6 +118,28 @@ scale_two_draws_at_pixel_size() {
     kill -0 "$program" 2>/dev/null || fail "the program ended on the scale change"
 }
 
+# At scale 1.5, which sway gives its clients as 2 (it has no fractional
+# scale protocol) and then shrinks what they draw, the frame has the
+# output's own 960 x 540 pixels: the key legend, 155 pixels wide from
+# column 24, ends at column 179 as at scale 1 (a frame of twice the logical
+# size, shrunk, would end it at column 134). Looked for in the legend's
+# first ten seconds.
+fractional_scale_draws_at_pixel_size() {
+    start_sway
+    swaymsg output HEADLESS-1 scale 1.5 >/dev/null
+    start_program
+    wait_for 10 legend_ends_at_pixel_size || fail "no legend up to column 179 of HEADLESS-1 at scale 1.5"
+    kill "$user_pid"
+    ends_within 1000 "$program"
+}
+
+legend_ends_at_pixel_size() {
+    grim -t ppm -o HEADLESS-1 "$work/output.ppm" || fail "screenshot of HEADLESS-1"
+    python3 "$e2e_dir/region_stats.py" --crop "$work/output.ppm" 0 519 400 13 "$work/legend.ppm"
+    read -r max _ _ _ changed < <(python3 "$e2e_dir/region_stats.py" "$work/legend.ppm" 140 40)
+    ((max >= 0x7e && changed >= 10))
+}
+
 # --- outputs that come and go -------------------------------------------------------
 
 outputs_added_are_covered() {
@@ -220,6 +242,35 @@ overlay_ends_on_key_and_on_pointer_motion() {
         wait_for 1 ended "$program" || fail "the overlay still runs 1 s after: $input"
         expect_exit "$program" 0
     done
+}
+
+# A key ends the overlay once it is up again, so that its release stays
+# with the overlay: a window below sees neither the press nor the release
+# (a key typed afterwards shows that it has the keyboard again; wtype
+# numbers its keys itself, so the keys are told apart by their order). A
+# key held down ends the overlay all the same, while it is still held.
+overlay_key_release_stays_with_it() {
+    start_sway
+    open_window ffffff
+    start_program --layer overlay
+    shows_animation_on HEADLESS-1
+    start typist wtype -s 300 -P a -s 500 -p a
+    wait_for 10 ended "$program" || fail "the overlay still runs after a key went down and up"
+    expect_exit "$program" 0
+    press b
+    wait_for 10 grep -q '^key .* released' "$work/window.out" ||
+        fail "the window did not get the keyboard back: $(tr '\n' ' ' <"$work/window.out")"
+    # A release that went to the window would come before the press of b.
+    [[ $(grep -m 1 '^key ' "$work/window.out") == *pressed ]] ||
+        fail "the window below got the overlay's key: $(tr '\n' ' ' <"$work/window.out")"
+    start_program --layer overlay
+    shows_animation_on HEADLESS-1
+    start typist wtype -s 300 -P a -s 20000 -p a
+    local typist=$last_pid
+    wait_for 10 ended "$program" || fail "the overlay still runs while a key is held"
+    expect_exit "$program" 0
+    kill -0 "$typist" 2>/dev/null || fail "the key was let go before the overlay ended"
+    kill "$typist"
 }
 
 swayidle_starts_the_overlay() {

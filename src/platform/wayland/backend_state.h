@@ -17,6 +17,8 @@ struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace lumivortex::platform::wayland {
 
@@ -29,22 +31,30 @@ struct Globals {
     zwlr_layer_shell_v1* layerShell = nullptr;       // optional: --layer needs it
     wp_viewporter* viewporter = nullptr;             // optional
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;  // optional
+    zxdg_output_manager_v1* xdgOutputManager = nullptr;  // optional: names outputs older wl_outputs do not
     wl_seat* seat = nullptr;                         // optional: no input without it
 };
 extern Globals globals;
 
 struct OutputSurface;
 
-// One wl_output and the surface that covers it while a window is open.
+// One wl_output, its xdg-output where the compositor has them, and the
+// surface that covers it while a window is open. The name and description
+// are wl_output's (version 4), else xdg-output's, else a number.
 struct Output {
     std::uint32_t globalName = 0;
     wl_output* handle = nullptr;
-    std::string name;
+    zxdg_output_v1* xdgOutput = nullptr;
+    std::string name, description;
     int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
+    int logicalWidth = 0, logicalHeight = 0;  // xdg-output's size in logical units; 0: none
     std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
     int scale = 1;
-    bool described = false;  // its first "done" has arrived
-    bool refused = false;    // the compositor closed its surface: left bare
+    bool outputDone = false;  // wl_output's first "done" has arrived
+    bool xdgNamed = false;    // xdg-output's name has
+    bool xdgDone = false;     // xdg-output's first description is complete
+    bool described = false;   // both, where it has an xdg-output
+    bool refused = false;     // the compositor closed its surface: left bare
     std::unique_ptr<OutputSurface> surface;
 
     Output() = default;
@@ -75,6 +85,8 @@ inline long dispatch(MessageType type, std::uint32_t wParam = 0, std::uint32_t l
 
 // Outputs (outputs.cpp).
 void bindOutput(std::uint32_t globalName, std::uint32_t version);
+// Gives every output its xdg-output, once the manager is bound.
+void bindXdgOutputs();
 void removeOutput(std::uint32_t globalName);
 // The output that should show the animation: the one named by --output, else
 // the first described one; null when there is none.
@@ -93,6 +105,11 @@ void connectionLost();
 // Input (input.cpp).
 void bindSeat(std::uint32_t globalName, std::uint32_t version);
 void releaseInput();
+// The overlay ends on the release of a key pressed over it, or, while that
+// does not come, when it is due: milliseconds until then (-1: no key down),
+// and ending it when it is.
+int msUntilKeyEnd();
+void endOnHeldKeys();
 
 // The window thread's loop (message_loop.cpp).
 void becomeWindowThread();

@@ -3,6 +3,7 @@
 // in a second round trip so that their sizes are known before the window
 // exists. The compositor must offer wl_compositor, wl_shm and a shell (xdg
 // for windows, wlr-layer-shell for --layer); the rest is used where offered.
+// What it lacks is said in one line.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/wayland/backend_state.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace lumivortex::platform::wayland {
@@ -48,6 +50,9 @@ void onGlobal(void*, wl_registry*, std::uint32_t name, const char* interface, st
     } else if (is(wp_fractional_scale_manager_v1_interface)) {
         globals.fractionalScale =
             bind<wp_fractional_scale_manager_v1>(name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (is(zxdg_output_manager_v1_interface)) {
+        globals.xdgOutputManager = bind<zxdg_output_manager_v1>(name, &zxdg_output_manager_v1_interface, version, 3);
+        bindXdgOutputs();
     } else if (is(wl_seat_interface)) {
         if (globals.seat == nullptr) bindSeat(name, version);
     } else if (is(wl_output_interface)) {
@@ -63,9 +68,24 @@ const wl_registry_listener registryListener{onGlobal, onGlobalRemove};
 const char* missingGlobal() {
     if (globals.compositor == nullptr) return "wl_compositor (version 4)";
     if (globals.shm == nullptr) return "wl_shm";
-    if (displayOptions.layer != Layer::None)
-        return globals.layerShell == nullptr ? "wlr-layer-shell, which --layer needs (GNOME has none)" : nullptr;
+    if (displayOptions.layer != Layer::None) return nullptr;  // see layersMissing
     return globals.wmBase == nullptr ? "xdg-shell" : nullptr;
+}
+
+// --layer asked for what the compositor does not have: a display is there,
+// only not the kind of surface asked for.
+bool layersMissing() { return displayOptions.layer != Layer::None && globals.layerShell == nullptr; }
+
+void reportRefusal(bool answered, const char* missing) {
+    if (!answered) {
+        std::fprintf(stderr, "No display available: the Wayland compositor stopped answering\n");
+    } else if (missing != nullptr) {
+        std::fprintf(stderr, "No display available: the Wayland compositor offers no %s\n", missing);
+    } else {
+        std::fprintf(stderr,
+                     "lumivortex: --layer cannot be used here: this Wayland compositor does not support layer "
+                     "surfaces (it offers no zwlr_layer_shell_v1)\n");
+    }
 }
 
 template <class Proxy>
@@ -77,6 +97,7 @@ void destroyGlobal(Proxy*& proxy, void (*destroy)(Proxy*)) {
 void destroyGlobals() {
     outputs.clear();
     releaseInput();
+    destroyGlobal(globals.xdgOutputManager, zxdg_output_manager_v1_destroy);
     destroyGlobal(globals.fractionalScale, wp_fractional_scale_manager_v1_destroy);
     destroyGlobal(globals.viewporter, wp_viewporter_destroy);
     destroyGlobal(globals.layerShell, zwlr_layer_shell_v1_destroy);
@@ -108,13 +129,8 @@ bool connect(bool reportFailure) {
     // descriptions and the seat's capabilities.
     const bool answered = wl_display_roundtrip(globals.display) >= 0 && wl_display_roundtrip(globals.display) >= 0;
     const char* missing = answered ? missingGlobal() : nullptr;
-    if (answered && missing == nullptr) return true;
-    if (reportFailure) {
-        if (answered)
-            std::fprintf(stderr, "No display available: the Wayland compositor offers no %s\n", missing);
-        else
-            std::fprintf(stderr, "No display available: the Wayland compositor stopped answering\n");
-    }
+    if (answered && missing == nullptr && !layersMissing()) return true;
+    if (reportFailure) reportRefusal(answered, missing);
     disconnect();
     return false;
 }

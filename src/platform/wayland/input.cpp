@@ -2,14 +2,19 @@
 // the keymap the compositor sends (xkbcommon), then into virtual-key
 // messages; pointer events become mouse messages in the animation's pixels,
 // and the cursor is hidden on every enter. With --layer overlay the program
-// is its own screen-saver host: any key press, button press or pointer
-// motion is a close request.
+// is its own screen-saver host: any button press or pointer motion is a
+// close request, and so is a key, once it is up again: ended on the press,
+// the overlay would be gone when the key's release came, which would then
+// go to the window below.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+#include <bitset>
+#include <chrono>
 #include <cmath>
 
 #include "platform/linux/display_options.h"
@@ -26,6 +31,11 @@ constexpr std::uint32_t keyRepeatCount = 1, keyWasDown = 1u << 30, keyGoingUp = 
 constexpr int wheelDelta = 120;    // one wheel step, as Windows counts it
 constexpr double axisPerStep = 10;  // a wheel step in wl_pointer axis units
 
+using Clock = std::chrono::steady_clock;
+// How long the overlay waits for the release of a key pressed over it: a
+// key held longer (or whose release is lost) ends it all the same.
+constexpr std::chrono::milliseconds releaseWait{1000};
+
 struct Input {
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
@@ -34,13 +44,34 @@ struct Input {
     xkb_state* state = nullptr;
     wl_surface* pointerSurface = nullptr;  // the surface the pointer is over
     double pointerX = 0, pointerY = 0;     // there, in logical units
+    std::bitset<KEY_CNT> keysDown;         // overlay: pressed over it, not yet up
+    Clock::time_point keyEndDue;           // overlay: ended by then, while keysDown has any
 };
 Input input;
 
 bool endsOnAnyInput() { return displayOptions.layer == Layer::Overlay; }
 
 void endOnInput() {
+    input.keysDown.reset();
     if (windowState.open) dispatch(MessageType::Close);
+}
+
+// The overlay ends once every key pressed over it is up again. Keys that
+// were down when it got the keyboard do not count: their presses went to
+// the window below.
+void endOnKeysUp(std::uint32_t key, bool down) {
+    if (key >= KEY_CNT) {
+        endOnInput();
+        return;
+    }
+    if (down) {
+        if (input.keysDown.none()) input.keyEndDue = Clock::now() + releaseWait;
+        input.keysDown.set(key);
+        return;
+    }
+    if (!input.keysDown.test(key)) return;
+    input.keysDown.reset(key);
+    if (input.keysDown.none()) endOnInput();
 }
 
 // --- keyboard ----------------------------------------------------------------
@@ -68,12 +99,16 @@ void onKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::u
 }
 
 void onKeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
-void onKeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+
+// The releases of keys still down now go elsewhere: nothing to wait for.
+void onKeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {
+    if (input.keysDown.any()) endOnInput();
+}
 
 void onKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
     if (endsOnAnyInput()) {
-        if (down) endOnInput();
+        endOnKeysUp(key, down);
         return;
     }
     // Evdev codes are 8 below the keymap's key codes.
@@ -194,6 +229,16 @@ void onSeatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener seatListener{onCapabilities, onSeatName};
 
 }  // namespace
+
+int msUntilKeyEnd() {
+    if (input.keysDown.none()) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(input.keyEndDue - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(wait, 0));
+}
+
+void endOnHeldKeys() {
+    if (input.keysDown.any() && Clock::now() >= input.keyEndDue) endOnInput();
+}
 
 void bindSeat(std::uint32_t globalName, std::uint32_t version) {
     // Version 5 for wl_keyboard.release and wl_pointer.release.

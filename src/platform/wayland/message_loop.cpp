@@ -1,10 +1,12 @@
 // The window thread's loop: waits on the compositor's socket, a wake-up file
 // (other threads' calls, timers changed, the quit message) and the next
-// timer, then dispatches what arrived, fires due timers and runs the queued
-// calls, until the quit message. A broken connection (the compositor went
-// away) is a close request, so the program ends through its usual path.
+// timer or overlay end, then dispatches what arrived, fires due timers, ends
+// an overlay whose key stayed down, and runs the queued calls, until the
+// quit message. A broken connection (the compositor went away) is a close
+// request, so the program ends through its usual path.
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -46,8 +48,11 @@ bool pumpEvents(int timeoutMs) {
 }
 
 int nextWaitMs() {
-    const int timer = msUntilNextTimer();
-    return timer >= 0 && timer < longestWaitMs ? timer : longestWaitMs;
+    int wait = longestWaitMs;
+    for (const int due : {msUntilNextTimer(), msUntilKeyEnd()}) {
+        if (due >= 0) wait = std::min(wait, due);
+    }
+    return wait;
 }
 
 void handleNextEvents() {
@@ -62,6 +67,7 @@ void handleNextEvents() {
         return;
     }
     fireDueTimers();
+    endOnHeldKeys();
     runPendingCalls();
 }
 

@@ -130,6 +130,27 @@ bool scaledFractionally(const OutputSurface& s) { return s.scale120 > 0 && s.vie
 
 int integerScale(const OutputSurface& s) { return s.output != nullptr ? std::max(s.output->scale, 1) : 1; }
 
+// Without the fractional-scale protocol, a compositor that scales an output
+// by 1.5 gives it an integer scale of 2 and shrinks the buffers it gets; the
+// output's logical size (xdg-output) against its current mode gives the
+// real scale, and the viewport maps the output's own pixels onto the
+// logical size.
+bool scaledByOutputSize(const OutputSurface& s) {
+    if (s.scale120 > 0 || s.viewport == nullptr || s.output == nullptr) return false;
+    const Output& output = *s.output;
+    return output.logicalWidth > 0 && output.logicalHeight > 0 &&
+           (outputPixelWidth(output) != output.logicalWidth * integerScale(s) ||
+            outputPixelHeight(output) != output.logicalHeight * integerScale(s));
+}
+
+// `logical` units in pixels, on an output whose `outputLogical` units are
+// `pixels` pixels.
+int outputPixels(int logical, int pixels, int outputLogical) {
+    return static_cast<int>((static_cast<long long>(logical) * pixels + outputLogical / 2) / outputLogical);
+}
+
+bool scaledByViewport(const OutputSurface& s) { return scaledFractionally(s) || scaledByOutputSize(s); }
+
 void onFrameDone(void* data, wl_callback* callback, std::uint32_t) {
     wl_callback_destroy(callback);
     from(data).frameCallback = nullptr;
@@ -164,23 +185,24 @@ std::unique_ptr<OutputSurface> createOutputSurface(Output* output, bool animatio
 PixelSize pixelSize(const OutputSurface& s) {
     if (scaledFractionally(s))
         return {(s.logicalWidth * s.scale120 + 60) / 120, (s.logicalHeight * s.scale120 + 60) / 120};
+    if (scaledByOutputSize(s)) {
+        const Output& output = *s.output;
+        return {outputPixels(s.logicalWidth, outputPixelWidth(output), output.logicalWidth),
+                outputPixels(s.logicalHeight, outputPixelHeight(output), output.logicalHeight)};
+    }
     const int scale = integerScale(s);
     return {s.logicalWidth * scale, s.logicalHeight * scale};
 }
 
 void showBuffer(OutputSurface& s, ShmBuffer& buffer) {
-    // A buffer smaller than the pixel size (a black 1 x 1) is stretched
-    // over the surface by the viewport; a full one maps pixel for pixel.
-    const PixelSize size = pixelSize(s);
-    const bool stretched = buffer.width != size.width || buffer.height != size.height;
+    // Every buffer has the surface's pixel size: the viewport maps it onto
+    // the logical size where the scale is not an integer, and the integer
+    // scale does everywhere else.
+    const bool viewed = scaledByViewport(s);
     if (s.viewport != nullptr) {
-        const bool viewportSized = stretched || scaledFractionally(s);
-        wp_viewport_set_destination(s.viewport, viewportSized ? s.logicalWidth : -1,
-                                    viewportSized ? s.logicalHeight : -1);
+        wp_viewport_set_destination(s.viewport, viewed ? s.logicalWidth : -1, viewed ? s.logicalHeight : -1);
     }
-    wl_surface_set_buffer_scale(s.surface, s.viewport != nullptr && (stretched || scaledFractionally(s))
-                                               ? 1
-                                               : integerScale(s));
+    wl_surface_set_buffer_scale(s.surface, viewed ? 1 : integerScale(s));
     wl_surface_attach(s.surface, buffer.buffer, 0, 0);
     wl_surface_damage_buffer(s.surface, 0, 0, buffer.width, buffer.height);
     if (s.frameCallback == nullptr) {

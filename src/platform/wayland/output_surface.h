@@ -3,7 +3,8 @@
 // --layer. It shows the animation or stays black. Its size comes from the
 // compositor's configure event in logical units; pixelSize turns that into
 // the buffer's pixels, the one place where the output's scale (integer, or
-// fractional where the compositor offers it) is applied.
+// fractional where the compositor offers it or the output's logical size
+// shows it) is applied.
 #pragma once
 
 #include <wayland-client.h>
@@ -53,8 +54,9 @@ std::unique_ptr<OutputSurface> createOutputSurface(Output* output, bool animatio
 
 PixelSize pixelSize(const OutputSurface& surface);
 
-// Attaches `buffer` (already holding the picture) with its whole area
-// damaged, asks for the next frame callback and commits.
+// Attaches `buffer` (of the surface's pixel size, already holding the
+// picture) with its whole area damaged, asks for the next frame callback
+// and commits.
 void showBuffer(OutputSurface& surface, ShmBuffer& buffer);
 
 }  // namespace lumivortex::platform::wayland

@@ -1,9 +1,10 @@
 // Presentation. A frame that sets every pixel is drawn straight into one of
 // the animation's buffers (top-down, as the compositor reads them without a
 // transform, which a software compositor would pay for): lendFrameImage
-// lends a free buffer to the worker, and presenting it copies nothing. Any
-// other frame comes from the bottom-up frame buffer (memory row 0 = bottom
-// row of the picture) and is copied into a free buffer the right way up.
+// lends a free buffer to the worker, and presenting it copies nothing, but
+// makes each part's rows opaque once the part is drawn. Any other frame
+// comes from the bottom-up frame buffer (memory row 0 = bottom row of the
+// picture) and is copied, opaque, into a free buffer the right way up.
 // Either way the buffer is committed with a frame
 // callback, and a present waits, its caller with it, until the compositor
 // has asked for the next frame and a buffer is free: so a hidden surface,
@@ -11,11 +12,12 @@
 // The parts of a frame drawn while it is presented run on the host's part
 // runner when it gave one (present_parts.h).
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 #include "platform/present_parts.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/wayland/backend_state.h"
+#include "platform/wayland/opaque_pixels.h"
 #include "platform/wayland/output_surface.h"
 
 namespace lumivortex::platform::wayland {
@@ -30,13 +32,21 @@ struct BufferCopy {
 BufferCopy current{};
 OutputSurface* presentedTo = nullptr;  // committed, not yet flushed
 
+std::uint32_t* bufferRow(int row) {
+    return current.buffer->pixels + static_cast<std::ptrdiff_t>(row) * current.buffer->width;
+}
+
 void copyRows(int first, int end) {
     forRowsBottomUp(first, end, [](int row) {
-        const PresentRequest& r = *current.request;
-        const std::uint32_t* source = pictureRow(r, row);
-        std::uint32_t* target = current.buffer->pixels + static_cast<std::ptrdiff_t>(row) * current.buffer->width;
-        std::memcpy(target, source, static_cast<std::size_t>(current.width) * 4);
+        copyOpaque(bufferRow(row), pictureRow(*current.request, row), static_cast<std::size_t>(current.width));
     });
+}
+
+// The "copy" of a frame drawn straight into the buffer: its rows, drawn
+// just now by this thread, made opaque where they lie.
+void makeRowsOpaque(int first, int end) {
+    if (end <= first) return;
+    makeOpaque(bufferRow(first), static_cast<std::size_t>(end - first) * static_cast<std::size_t>(current.width));
 }
 
 bool bothHeld(const BufferPair& buffers) { return buffers[0].busy && buffers[1].busy; }
@@ -84,8 +94,8 @@ bool copyPresentedFrame(const PresentRequest& request) {
     ShmBuffer* buffer = lentBuffer(*s, request.pixels);
     if (buffer != nullptr) {
         buffer->lent = false;
-        current = {&request, buffer, 0};
-        copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), copyNoRows, request.preparation);
+        current = {&request, buffer, buffer->width};
+        copyRowsInParts(0, std::min(request.bufferHeight, buffer->height), makeRowsOpaque, request.preparation);
     } else {
         bool wait = false;
         buffer = copyIntoFreeBuffer(*s, request, wait);

@@ -1,6 +1,7 @@
-// A buffer's memory is an anonymous memory file, grown to size (its pages
-// read as zeros, which is black in XRGB8888) and mapped shared; the
-// compositor maps the same file through a one-buffer pool.
+// A buffer's memory is an anonymous memory file, grown to size, mapped
+// shared and filled with opaque black (its pages read as zeros, whose
+// fourth byte not every compositor ignores); the compositor maps the same
+// file through a one-buffer pool.
 #include "platform/wayland/shm_buffer.h"
 
 #include <sys/mman.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/wayland/opaque_pixels.h"
 
 namespace lumivortex::platform::wayland {
 namespace {
@@ -56,6 +59,7 @@ bool ShmBuffer::create(wl_shm* shm, int bufferWidth, int bufferHeight) {
     wl_shm_pool_destroy(pool);
     close(fd);  // the pool holds the file now
     pixels = static_cast<std::uint32_t*>(memory);
+    makeOpaque(pixels, size / 4);
     width = bufferWidth;
     height = bufferHeight;
     bytes = size;

@@ -16,7 +16,7 @@ namespace lumivortex::platform::wayland {
 
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
-    std::uint32_t* pixels = nullptr;  // width x height, top-down, 0x??RRGGBB
+    std::uint32_t* pixels = nullptr;  // width x height, top-down, 0xffRRGGBB once shown
     int width = 0, height = 0;
     std::size_t bytes = 0;
     bool busy = false;  // attached, not yet released by the compositor
@@ -27,8 +27,8 @@ struct ShmBuffer {
     ShmBuffer& operator=(const ShmBuffer&) = delete;
     ~ShmBuffer() { release(); }
 
-    // Makes this a black buffer of the given size; false when the memory or
-    // the compositor's buffer cannot be had (then it holds none).
+    // Makes this an opaque black buffer of the given size; false when the
+    // memory or the compositor's buffer cannot be had (then it holds none).
     bool create(wl_shm* shm, int bufferWidth, int bufferHeight);
     void release();
 };

@@ -5,7 +5,6 @@
 // The overlapped style is one plain toplevel. The procedure sees every
 // message on the window thread; other threads reach it through the
 // cross-thread calls.
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/linux/display_options.h"
@@ -17,8 +16,6 @@ namespace lumivortex::platform::wayland {
 WindowState windowState;
 
 namespace {
-
-constexpr std::uint32_t opaqueBlack = 0xff000000u;
 
 // The overlapped style's one window (popups keep theirs in the outputs).
 std::unique_ptr<OutputSurface> plainWindow;
@@ -43,9 +40,7 @@ void announceSize(const OutputSurface& s) {
 void showBlack(OutputSurface& s) {
     const PixelSize size = pixelSize(s);
     if (s.black.buffer == nullptr || s.black.width != size.width || s.black.height != size.height) {
-        if (!s.black.create(globals.shm, size.width, size.height)) return;
-        std::fill_n(s.black.pixels, static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
-                    opaqueBlack);
+        if (!s.black.create(globals.shm, size.width, size.height)) return;  // new buffers are opaque black
     }
     showBuffer(s, s.black);
 }
