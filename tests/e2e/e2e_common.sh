@@ -110,6 +110,14 @@ lively() {
     ((distinct >= 100)) || { why="too few colours ($distinct)"; return 1; }
 }
 
+# legend_above X BOTTOM [WIDTH]: the key legend at the bottom left of a
+# frame whose bottom-left corner is (X, BOTTOM), judged in a strip WIDTH
+# (400) wide: the frame has the size of what shows it.
+legend_above() {
+    read -r max _ _ background changed < <(region_stats "$1" $(($2 - 21)) "${3:-400}" 13 24 155)
+    ((max >= 0x7e && changed >= 15))
+}
+
 # no_legend X Y: the legend's place of a frame whose bottom-left corner is
 # at (X, Y) holds nothing that stays put: looked at twice, once the picture
 # there has moved on, particles crossing it have moved and changed colour,

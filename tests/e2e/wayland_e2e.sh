@@ -43,13 +43,6 @@ shows_animation_on() {
 
 present() { swaymsg -t get_outputs | grep -q "\"name\": \"$1\""; }
 
-# legend_above X BOTTOM: the key legend at the bottom left of a frame whose
-# bottom-left corner is (X, BOTTOM): the frame has the output's size.
-legend_above() {
-    read -r max _ _ background changed < <(region_stats "$1" $(($2 - 21)) 400 13 24 155)
-    ((max >= 0x7e && changed >= 15))
-}
-
 # ends_on_key PID KEY: the process ends with exit code 0 within a second
 # of KEY, typed up to three times: a release landing between a frame's key
 # test and its clearing of the input flags is dropped by design.
@@ -66,8 +59,9 @@ ends_on_key() {
 animation_on_first_output_and_escape_ends_it() {
     start_sway
     start_program
-    shows_animation_on HEADLESS-1
+    # The legend shows for the first ten seconds only: it is looked for first.
     wait_for 10 legend_above 0 540 || fail "no legend at the bottom left of HEADLESS-1 (frame not 960 x 540?)"
+    shows_animation_on HEADLESS-1
     ends_on_key "$program" Escape
 }
 
@@ -77,8 +71,8 @@ animation_on_first_output_and_escape_ends_it() {
 output_option_chooses_the_output() {
     start_sway
     start_program --output HEADLESS-2
-    shows_animation_on HEADLESS-2
     wait_for 10 legend_above 960 360 || fail "no legend at the bottom left of HEADLESS-2 (frame not 640 x 360?)"
+    shows_animation_on HEADLESS-2
     add_pointer 480 270
     move_pointer
     wait_for 10 black HEADLESS-1 || fail "cursor shown over the cover? $why"

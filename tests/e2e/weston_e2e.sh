@@ -101,13 +101,6 @@ black() {
     [[ $distinct == 1 && $mode == 000000 ]] || { why="$1 not black ($distinct colours, mostly $mode)"; return 1; }
 }
 
-# legend_above X BOTTOM: the key legend at the bottom left of a frame whose
-# bottom-left corner is (X, BOTTOM): the frame has the output's size.
-legend_above() {
-    read -r max _ _ background changed < <(region_stats "$1" $(($2 - 21)) 240 13 24 155)
-    ((max >= 0x7e && changed >= 15))
-}
-
 # press KEY: xdotool types KEY into weston's window under the pointer.
 press() {
     xdotool mousemove 20 20 key "$1"
@@ -115,14 +108,13 @@ press() {
 
 # shows_animation_on NAME OTHER: the animation on output NAME, drawn at its
 # size (the legend, shown for the first ten seconds, at its bottom left: so
-# it is looked for in the first look that shows the animation), the OTHER
-# output black.
+# it is looked for first), the OTHER output black.
 shows_animation_on() {
-    wait_for 30 looking animated "$1" || fail "$why"
     local x _ height
     read -r x _ _ height < <(output_area "$1")
-    legend_above "$x" "$height" || wait_for 3 looking legend_above "$x" "$height" ||
+    wait_for 10 looking legend_above "$x" "$height" 240 ||
         fail "no legend at the bottom left of $1 (frame not its size?)"
+    animated "$1" || wait_for 30 looking animated "$1" || fail "$why"
     black "$2" || wait_for 10 looking black "$2" || fail "$why"
 }
 
