@@ -45,6 +45,9 @@ test_packages=(
   sway grim wtype swayidle
   # a kiosk compositor (it will not start without Xwayland)
   cage xwayland
+  # KDE's compositor, run virtual at scale 1.5 by the KWin end-to-end tests
+  # (a copy of its binary, without the file capability a container refuses)
+  kwin-wayland
   # compositing managers of the covered-window end-to-end tests; xfwm4 reads
   # its settings over a session bus of its own (dbus-daemon)
   xfwm4 picom dbus-daemon

@@ -126,21 +126,29 @@ void askForFractionalScale(OutputSurface& s) {
     wp_fractional_scale_v1_add_listener(s.fractional, &fractionalListener, &s);
 }
 
-bool scaledFractionally(const OutputSurface& s) { return s.scale120 > 0 && s.viewport != nullptr; }
+// A surface that covers an output whose logical size (xdg-output) is known
+// draws the output's own pixels: that size against the output's current
+// mode gives the real scale. The preferred scale cannot stand in for it: a
+// compositor sends one of 1 for a layer surface that is on no output yet
+// (its first frames were drawn at the logical size), and one without the
+// fractional-scale protocol gives an output at 1.5 an integer scale of 2.
+bool coversMeasuredOutput(const OutputSurface& s) {
+    return s.output != nullptr && s.output->logicalWidth > 0 && s.output->logicalHeight > 0;
+}
+
+bool scaledFractionally(const OutputSurface& s) {
+    return s.scale120 > 0 && s.viewport != nullptr && !coversMeasuredOutput(s);
+}
 
 int integerScale(const OutputSurface& s) { return s.output != nullptr ? std::max(s.output->scale, 1) : 1; }
 
-// Without the fractional-scale protocol, a compositor that scales an output
-// by 1.5 gives it an integer scale of 2 and shrinks the buffers it gets; the
-// output's logical size (xdg-output) against its current mode gives the
-// real scale, and the viewport maps the output's own pixels onto the
-// logical size.
+// The measured scale is not the output's integer one: the viewport maps the
+// output's pixels onto the logical size.
 bool scaledByOutputSize(const OutputSurface& s) {
-    if (s.scale120 > 0 || s.viewport == nullptr || s.output == nullptr) return false;
+    if (s.viewport == nullptr || !coversMeasuredOutput(s)) return false;
     const Output& output = *s.output;
-    return output.logicalWidth > 0 && output.logicalHeight > 0 &&
-           (outputPixelWidth(output) != output.logicalWidth * integerScale(s) ||
-            outputPixelHeight(output) != output.logicalHeight * integerScale(s));
+    return outputPixelWidth(output) != output.logicalWidth * integerScale(s) ||
+           outputPixelHeight(output) != output.logicalHeight * integerScale(s);
 }
 
 // `logical` units in pixels, on an output whose `outputLogical` units are
@@ -183,13 +191,13 @@ std::unique_ptr<OutputSurface> createOutputSurface(Output* output, bool animatio
 }
 
 PixelSize pixelSize(const OutputSurface& s) {
-    if (scaledFractionally(s))
-        return {(s.logicalWidth * s.scale120 + 60) / 120, (s.logicalHeight * s.scale120 + 60) / 120};
     if (scaledByOutputSize(s)) {
         const Output& output = *s.output;
         return {outputPixels(s.logicalWidth, outputPixelWidth(output), output.logicalWidth),
                 outputPixels(s.logicalHeight, outputPixelHeight(output), output.logicalHeight)};
     }
+    if (scaledFractionally(s))
+        return {(s.logicalWidth * s.scale120 + 60) / 120, (s.logicalHeight * s.scale120 + 60) / 120};
     const int scale = integerScale(s);
     return {s.logicalWidth * scale, s.logicalHeight * scale};
 }

@@ -2,9 +2,9 @@
 // plain window): a full-screen toplevel, or a layer-shell surface with
 // --layer. It shows the animation or stays black. Its size comes from the
 // compositor's configure event in logical units; pixelSize turns that into
-// the buffer's pixels, the one place where the output's scale (integer, or
-// fractional where the compositor offers it or the output's logical size
-// shows it) is applied.
+// the buffer's pixels, the one place where the scale is applied: the one
+// the output's logical size against its mode shows, else the preferred
+// fractional one where the compositor offers it, else the integer one.
 #pragma once
 
 #include <wayland-client.h>

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# kwin_e2e.sh CASE: the program as a native Wayland client of a virtual KWin
+# of each case's own (in a D-Bus session of its own, as the unprivileged
+# user as root), with two outputs of 1920 x 1080 logical units at scale
+# 1.5: 2880 x 1620 pixels each, which KWin's wl_output calls scale 2, and
+# a preferred scale of 1 for a layer surface that is on no output yet.
+# What the program drew is read from its protocol log (WAYLAND_DEBUG): the
+# size of every buffer it made, the size it showed them at, and the output
+# each surface covers. Needs LUMIVORTEX.
+#
+# kwin_wayland carries a file capability that a container may not allow
+# (it then cannot be run at all); a copy without it runs the same.
+set -euo pipefail
+
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=e2e_common.sh
+source "$here/e2e_common.sh"
+# shellcheck source=test_user.sh
+source "$here/test_user.sh"
+
+# dbus-run-session passes no signal on to KWin: KWin is ended by its own
+# process id (killed if it has not gone after a SIGTERM and 5 s), before
+# the work directory goes.
+end_kwin() {
+    local pid
+    if [[ -n ${session_pid:-} ]] && pid=$(descendant kwin_wayland "$session_pid"); then
+        kill "$pid" 2>/dev/null || true
+        wait_for 5 kwin_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    fi
+    cleanup
+}
+
+kwin_gone() { ! kill -0 "$1" 2>/dev/null || [[ $(ps -o stat= -p "$1") == Z* ]]; }
+trap end_kwin EXIT
+
+# start_kwin: the compositor with its two outputs, Virtual-0 and Virtual-1
+# side by side; waits until its socket is there and exports what its
+# clients need. Its log is kwin.err.
+start_kwin() {
+    prepare_test_user
+    cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    (($(id -u) != 0)) || chown "$test_user:" "$XDG_RUNTIME_DIR"
+    test_user_vars=(XDG_RUNTIME_DIR)
+    start_as_user kwin dbus-run-session -- "$work/kwin_wayland" --virtual --width 1920 --height 1080 --scale 1.5 \
+        --output-count 2 --socket kwin-e2e --no-lockscreen --no-global-shortcuts --no-kactivities
+    session_pid=$user_pid
+    export WAYLAND_DISPLAY=kwin-e2e
+    test_user_vars=(XDG_RUNTIME_DIR WAYLAND_DISPLAY)
+    wait_for 30 kwin_answers || fail "KWin does not answer"
+}
+
+kwin_answers() {
+    kill -0 "$session_pid" 2>/dev/null || fail "KWin ended at start"
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]
+}
+
+# start_program ARGS...: the program with its protocol log in
+# lumivortex.err, beside what it says itself.
+start_program() {
+    start_as_user lumivortex env WAYLAND_DEBUG=1 "$LUMIVORTEX" "$@"
+}
+
+# framed COUNT: the program has shown COUNT buffers.
+framed() { (($(grep -c 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/lumivortex.err") >= $1)); }
+
+# said: what the program printed itself (its lines beside the protocol log).
+said() { grep -v '^\[' "$work/lumivortex.err" || true; }
+
+# surface_outputs: "NAME BUFFERS" for each surface that covers an output:
+# the output's name (from its xdg-output) and how many buffers the surface
+# was shown with (the animation's surface two, a black one one).
+surface_outputs() {
+    python3 - "$work/lumivortex.err" <<'EOF'
+import re, sys
+names, roles, surfaces, buffers = {}, {}, {}, {}
+xdg_outputs = {}
+for line in open(sys.argv[1], errors='replace'):
+    if m := re.search(r'get_xdg_output\(new id zxdg_output_v1@(\d+), wl_output@(\d+)\)', line):
+        xdg_outputs[m[1]] = m[2]
+    elif m := re.search(r'zxdg_output_v1@(\d+)\.name\("([^"]*)"\)', line):
+        names[xdg_outputs.get(m[1])] = m[2]
+    elif m := re.search(r'get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)', line):
+        roles['xdg_surface' + m[1]] = m[2]
+    elif m := re.search(r'xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)', line):
+        roles['xdg_toplevel' + m[2]] = roles.get('xdg_surface' + m[1])
+    elif m := re.search(r'xdg_toplevel@(\d+)\.set_fullscreen\(wl_output@(\d+)\)', line):
+        surfaces[roles.get('xdg_toplevel' + m[1])] = m[2]
+    elif m := re.search(r'get_layer_surface\(new id zwlr_layer_surface_v1@\d+, wl_surface@(\d+), wl_output@(\d+)', line):
+        surfaces[m[1]] = m[2]
+    elif m := re.search(r' -> wl_surface@(\d+)\.attach\(wl_buffer@(\d+)', line):
+        buffers.setdefault(m[1], set()).add(m[2])
+for surface, output in sorted(surfaces.items(), key=lambda item: names.get(item[1], '')):
+    print(names.get(output, 'wl_output@' + output), len(buffers.get(surface, ())))
+EOF
+}
+
+# end_program: SIGTERM ends the program with exit code 0.
+end_program() {
+    kill "$user_pid"
+    ends_within 2000 "$last_pid"
+}
+
+# --- cases -----------------------------------------------------------------------
+
+# In every style, every buffer the program makes, from the first, has the
+# outputs' 2880 x 1620 pixels and is shown at their 1920 x 1080 logical
+# units without a buffer scale: KWin's first preferred scale for a layer
+# surface (1) and its wl_output's (2) are not the outputs' own. The
+# animation is on the first output, the second is covered.
+buffers_have_the_outputs_pixels() {
+    start_kwin
+    local style sizes
+    for style in "" "--layer overlay" "--layer background"; do
+        # shellcheck disable=SC2086
+        start_program $style
+        wait_for 20 framed 6 || fail "${style:-full screen}: fewer than 6 buffers shown"
+        end_program
+        sizes=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*, [0-9]*' "$work/lumivortex.err" |
+            cut -d, -f3-5 | sort | uniq -c)
+        printf '%s: buffers made (count, width, height, stride):\n%s\n' "${style:-full screen}" "$sizes"
+        [[ $(awk '{print $2, $3, $4}' <<<"$sizes") == "2880, 1620, 11520" ]] || fail "${style:-full screen}: buffers $sizes"
+        [[ $(grep -o 'set_destination([-0-9]*, [-0-9]*)' "$work/lumivortex.err" | sort -u) == "set_destination(1920, 1080)" ]] ||
+            fail "${style:-full screen}: $(grep -o 'set_destination(.*)' "$work/lumivortex.err" | sort | uniq -c)"
+        [[ $(grep -o 'set_buffer_scale([0-9]*)' "$work/lumivortex.err" | sort -u) == "set_buffer_scale(1)" ]] ||
+            fail "${style:-full screen}: $(grep -o 'set_buffer_scale(.*)' "$work/lumivortex.err" | sort | uniq -c)"
+        [[ $(surface_outputs | awk '{print $1, ($2 > 1 ? "animated" : "black")}') == $'Virtual-0 animated\nVirtual-1 black' ]] ||
+            fail "${style:-full screen}: surfaces (output, buffers shown): $(surface_outputs)"
+        [[ -z $(said) ]] || fail "${style:-full screen}: $(said)"
+    done
+}
+
+"$1"
