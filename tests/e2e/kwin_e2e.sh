@@ -131,4 +131,22 @@ buffers_have_the_outputs_pixels() {
     done
 }
 
+# The name of an output chooses it; a name of none is one line that lists
+# the outputs there are, and the animation goes to the first.
+output_option_takes_the_outputs_names() {
+    start_kwin
+    local run name animated line
+    for run in "Virtual-1|Virtual-1|" \
+        "X3|Virtual-0|lumivortex: no output is named 'X3' (there are Virtual-0, Virtual-1); the animation goes to Virtual-0"; do
+        IFS='|' read -r name animated line <<<"$run"
+        start_program --output "$name"
+        wait_for 20 framed 4 || fail "--output $name: fewer than 4 buffers shown"
+        end_program
+        [[ $(surface_outputs | awk '$2 > 1 {print $1}') == "$animated" ]] ||
+            fail "--output $name: surfaces (output, buffers shown): $(surface_outputs)"
+        [[ $(said) == "$line" ]] || fail "--output $name: $(said)"
+        echo "--output $name: animation on $animated${line:+; $line}"
+    done
+}
+
 "$1"

@@ -138,7 +138,8 @@ std::string outputList() {
         if (!usable(*output)) continue;
         if (!list.empty()) list += ", ";
         list += output->name;
-        if (!output->description.empty()) list += " (" + output->description + ")";
+        // KWin describes its virtual outputs with a blank.
+        if (output->description.find_first_not_of(' ') != std::string::npos) list += " (" + output->description + ")";
     }
     return list;
 }
