@@ -6,7 +6,9 @@
 # a preferred scale of 1 for a layer surface that is on no output yet.
 # What the program drew is read from its protocol log (WAYLAND_DEBUG): the
 # size of every buffer it made, the size it showed them at, and the output
-# each surface covers. Needs LUMIVORTEX.
+# each surface covers. KWin's fake input, which
+# KWIN_WAYLAND_NO_PERMISSION_CHECKS allows, types Esc (wlprobe.py key).
+# Needs LUMIVORTEX.
 #
 # kwin_wayland carries a file capability that a container may not allow
 # (it then cannot be run at all); a copy without it runs the same.
@@ -39,10 +41,10 @@ trap end_kwin EXIT
 start_kwin() {
     prepare_test_user
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-    export XDG_RUNTIME_DIR=$work/runtime
+    export XDG_RUNTIME_DIR=$work/runtime KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     (($(id -u) != 0)) || chown "$test_user:" "$XDG_RUNTIME_DIR"
-    test_user_vars=(XDG_RUNTIME_DIR)
+    test_user_vars=(XDG_RUNTIME_DIR KWIN_WAYLAND_NO_PERMISSION_CHECKS)
     start_as_user kwin dbus-run-session -- "$work/kwin_wayland" --virtual --width 1920 --height 1080 --scale 1.5 \
         --output-count 2 --socket kwin-e2e --no-lockscreen --no-global-shortcuts --no-kactivities
     session_pid=$user_pid
@@ -146,6 +148,28 @@ output_option_takes_the_outputs_names() {
             fail "--output $name: surfaces (output, buffers shown): $(surface_outputs)"
         [[ $(said) == "$line" ]] || fail "--output $name: $(said)"
         echo "--output $name: animation on $animated${line:+; $line}"
+    done
+}
+
+# Esc, typed through KWin's fake input (up to three times, as a release
+# landing between a frame's key test and its clearing of the input flags is
+# dropped by design), ends the full-screen animation and the overlay with
+# exit code 0.
+escape_ends_it() {
+    start_kwin
+    local style program
+    for style in "" "--layer overlay"; do
+        # shellcheck disable=SC2086
+        start_program $style
+        program=$last_pid
+        wait_for 20 framed 4 || fail "${style:-full screen}: fewer than 4 buffers shown"
+        for _ in 1 2 3; do
+            as_test_user python3 "$e2e_dir/wlprobe.py" key 1 >/dev/null || fail "no fake input"
+            wait_for 1 ended "$program" && break
+        done
+        expect_exit "$program" 2
+        [[ -z $(said) ]] || fail "${style:-full screen}: $(said)"
+        echo "${style:-full screen}: Esc ended it"
     done
 }
 

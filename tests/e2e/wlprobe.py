@@ -10,6 +10,10 @@
                              compositor has it, and stays (the seat keeps a
                              pointer, which "swaymsg seat - cursor ..."
                              moves) until killed
+  wlprobe.py key CODE        presses and releases the key of evdev code
+                             CODE through KWin's fake input (allowed by
+                             KWIN_WAYLAND_NO_PERMISSION_CHECKS=1); prints
+                             "typed" once KWin has both and ends
 
 Requests go out as (object, opcode, arguments) packed by `send`; events come
 back through `dispatch`, which hands each one to the handler registered for
@@ -197,6 +201,15 @@ def virtual_pointer(wl):
     say('added')
 
 
+def fake_key(wl, code):
+    fake_input = wl.bind('org_kde_kwin_fake_input', 4)
+    wl.send(fake_input, 0, pack_string('wlprobe') + pack_string('end-to-end tests'))  # authenticate
+    for state in (1, 0):
+        wl.send(fake_input, 10, struct.pack('<II', code, state))  # keyboard_key
+    wl.roundtrip()
+    say('typed')
+
+
 def main():
     wl = Connection()
     wl.bind_globals()
@@ -204,6 +217,9 @@ def main():
         Window(wl, int(sys.argv[2], 16))
     elif sys.argv[1] == 'pointer':
         virtual_pointer(wl)
+    elif sys.argv[1] == 'key':
+        fake_key(wl, int(sys.argv[2]))
+        return
     else:
         sys.exit(__doc__)
     while True:
