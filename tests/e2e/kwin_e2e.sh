@@ -20,42 +20,18 @@ source "$here/e2e_common.sh"
 # shellcheck source=test_user.sh
 source "$here/test_user.sh"
 
-# dbus-run-session passes no signal on to KWin: KWin is ended by its own
-# process id (killed if it has not gone after a SIGTERM and 5 s), before
-# the work directory goes.
-end_kwin() {
-    local pid
-    if [[ -n ${session_pid:-} ]] && pid=$(descendant kwin_wayland "$session_pid"); then
-        kill "$pid" 2>/dev/null || true
-        wait_for 5 kwin_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-    fi
-    cleanup
-}
-
-kwin_gone() { ! kill -0 "$1" 2>/dev/null || [[ $(ps -o stat= -p "$1") == Z* ]]; }
-trap end_kwin EXIT
+# shellcheck source=session_compositor.sh
+source "$here/session_compositor.sh"
 
 # start_kwin: the compositor with its two outputs, Virtual-0 and Virtual-1
-# side by side; waits until its socket is there and exports what its
-# clients need. Its log is kwin.err.
+# side by side.
 start_kwin() {
     prepare_test_user
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-    export XDG_RUNTIME_DIR=$work/runtime KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    (($(id -u) != 0)) || chown "$test_user:" "$XDG_RUNTIME_DIR"
-    test_user_vars=(XDG_RUNTIME_DIR KWIN_WAYLAND_NO_PERMISSION_CHECKS)
-    start_as_user kwin dbus-run-session -- "$work/kwin_wayland" --virtual --width 1920 --height 1080 --scale 1.5 \
+    export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+    test_user_vars=(KWIN_WAYLAND_NO_PERMISSION_CHECKS)
+    start_session_compositor kwin-e2e "$work/kwin_wayland" --virtual --width 1920 --height 1080 --scale 1.5 \
         --output-count 2 --socket kwin-e2e --no-lockscreen --no-global-shortcuts --no-kactivities
-    session_pid=$user_pid
-    export WAYLAND_DISPLAY=kwin-e2e
-    test_user_vars=(XDG_RUNTIME_DIR WAYLAND_DISPLAY)
-    wait_for 30 kwin_answers || fail "KWin does not answer"
-}
-
-kwin_answers() {
-    kill -0 "$session_pid" 2>/dev/null || fail "KWin ended at start"
-    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]
 }
 
 # start_program ARGS...: the program with its protocol log in

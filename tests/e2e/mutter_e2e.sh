@@ -14,40 +14,13 @@ source "$here/e2e_common.sh"
 # shellcheck source=test_user.sh
 source "$here/test_user.sh"
 
-# dbus-run-session passes no signal on to mutter: mutter is ended by its
-# own process id (killed if it has not gone after a SIGTERM and 5 s),
-# before the work directory goes.
-end_mutter() {
-    local pid
-    if [[ -n ${session_pid:-} ]] && pid=$(descendant mutter "$session_pid"); then
-        kill "$pid" 2>/dev/null || true
-        wait_for 5 mutter_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-    fi
-    cleanup
-}
+# shellcheck source=session_compositor.sh
+source "$here/session_compositor.sh"
 
-mutter_gone() { ! kill -0 "$1" 2>/dev/null || [[ $(ps -o stat= -p "$1") == Z* ]]; }
-trap end_mutter EXIT
-
-# start_mutter: the compositor with one 1280 x 720 monitor; waits until its
-# socket is there and exports what its clients need. Its log is mutter.err.
+# start_mutter: the compositor with one 1280 x 720 monitor.
 start_mutter() {
-    prepare_test_user
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    (($(id -u) != 0)) || chown "$test_user:" "$XDG_RUNTIME_DIR"
-    test_user_vars=(XDG_RUNTIME_DIR)
-    start_as_user mutter dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
+    start_session_compositor mutter-e2e mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
         --wayland-display=mutter-e2e
-    session_pid=$user_pid
-    export WAYLAND_DISPLAY=mutter-e2e
-    test_user_vars=(XDG_RUNTIME_DIR WAYLAND_DISPLAY)
-    wait_for 30 mutter_answers || fail "mutter does not answer"
-}
-
-mutter_answers() {
-    kill -0 "$session_pid" 2>/dev/null || fail "mutter ended at start"
-    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]
 }
 
 # The monitor's name, Meta-0, chooses it without a word; a name of none is
