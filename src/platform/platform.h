@@ -21,6 +21,7 @@
 // a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,13 @@ struct Message {
     int maxTrackWidth = 0;   // GetMinMaxInfo: written by the procedure
     int maxTrackHeight = 0;
 };
+
+// A Size message's lParam: width | (height << 16), 16 bits each.
+inline std::uint32_t packSize(int width, int height) {
+    const auto w = static_cast<std::uint32_t>(std::clamp(width, 0, 0xFFFF));
+    const auto h = static_cast<std::uint32_t>(std::clamp(height, 0, 0xFFFF));
+    return w | (h << 16);
+}
 
 using WindowProc = long (*)(Message& message);
 

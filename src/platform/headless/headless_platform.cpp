@@ -307,8 +307,7 @@ void resizeWindow(int width, int height) {
         s.info.height = height;
         s.surface.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
     }
-    const auto packed = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
-    Message size{MessageType::Size, 0, packed};
+    Message size{MessageType::Size, 0, packSize(width, height)};
     dispatchHere(size);
 }
 

@@ -155,8 +155,7 @@ void followMonitors() {
 // The popup's frame follows its size (a window of the user's keeps its frame size).
 void windowSizeChanged(int width, int height) {
     if (windowStyle != WindowStyle::Popup) return;
-    const std::uint32_t size = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
-    dispatch(MessageType::Size, 0, size);
+    dispatch(MessageType::Size, 0, packSize(width, height));
 }
 
 const CallHandlers callHandlers{wakeWindowThread, dispatch, copyPresentedFrame, showPresentedFrame, lendFrameImageHere,

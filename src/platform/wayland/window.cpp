@@ -20,10 +20,6 @@ namespace {
 // The overlapped style's one window (popups keep theirs in the outputs).
 std::unique_ptr<OutputSurface> plainWindow;
 
-std::uint32_t packSize(int width, int height) {
-    return (static_cast<std::uint32_t>(width) & 0xffffu) | ((static_cast<std::uint32_t>(height) & 0xffffu) << 16);
-}
-
 // The frame follows the pixel size of the surface that shows it.
 void announceSize(const OutputSurface& s) {
     const PixelSize size = pixelSize(s);

@@ -88,13 +88,6 @@ void fitSurface(int width, int height) {
 
 long dispatch(Message message) { return state.proc != nullptr ? state.proc(message) : 0; }
 
-// Window sizes travel in 16 bits each, as in every backend's Size message.
-std::uint32_t packSize(int width, int height) {
-    const auto w = static_cast<std::uint32_t>(std::clamp(width, 0, 0xFFFF));
-    const auto h = static_cast<std::uint32_t>(std::clamp(height, 0, 0xFFFF));
-    return w | (h << 16);
-}
-
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     const MessageType type = eventType == EMSCRIPTEN_EVENT_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp;
     // Browsers' key codes are the virtual-key codes the host knows (Enter

@@ -38,8 +38,7 @@ void handleEvent(const XEvent& event) {
         if (c.window != target || (c.width == width && c.height == height)) break;
         width = c.width;
         height = c.height;
-        const auto size = (static_cast<std::uint32_t>(width) & 0xffffu) | (static_cast<std::uint32_t>(height) << 16);
-        dispatchToHost(MessageType::Size, size);
+        dispatchToHost(MessageType::Size, packSize(width, height));
         break;
     }
     case DestroyNotify:
