@@ -215,4 +215,10 @@ std::uint64_t clockTicks();
 std::uint32_t tickCountMs();
 void sleepMs(unsigned milliseconds);
 
+// Any thread. True while the machine runs on its battery: false when it is
+// plugged in, has no battery, or cannot tell. Reads the system's state
+// afresh on every call (a few small reads: call it every few seconds, not
+// every frame).
+bool onBatteryPower();
+
 }  // namespace lumivortex::platform

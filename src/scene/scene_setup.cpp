@@ -21,6 +21,7 @@
 #include "render/sprite.h"
 #include "scene/overlays.h"
 #include "scene/palette.h"
+#include "scene/frame_schedule.h"
 #include "scene/radial_force.h"
 #include "scene/scene_objects.h"
 #include "scene/scene_step.h"
@@ -180,6 +181,7 @@ void configureScene() {
     configureCamera();
     registerSceneControllers();
     frameRateReset(10);
+    startFrameSchedule();
     clearInput();
     setTimerSlot(legendTimerSlot, legendShownMs);
 }

@@ -3,7 +3,6 @@
 #include "scene/scene_step.h"
 
 #include "controllers/controller_registry.h"
-#include "framebuffer/half_resolution.h"
 #include "host/clock.h"
 #include "host/frame_rate.h"
 #include "host/input_state.h"
@@ -14,6 +13,7 @@
 #include "render/render_pipeline.h"
 #include "render/thread_governor.h"
 #include "scene/emitter_heads.h"
+#include "scene/frame_schedule.h"
 #include "scene/palette.h"
 #include "scene/scene_objects.h"
 #include "scene/trail_emission.h"
@@ -24,12 +24,22 @@ FramePacer framePacer = paceFrame;
 
 namespace {
 
-// During the first 200 frames a machine too slow for 20 frames per second
-// switches to half resolution for good.
-void checkFrameRate() {
-    if (frameCounter >= halfResTestFrames) return;
-    if (frameRateValid && frameRate < halfResMinimumRate) halfResRequested = 1;
-    ++frameCounter;
+// One step of the animation: everything but drawing.
+void advanceAnimation() {
+    updateControllers();
+    updateFrames();
+    for (Emitter& emitter : emitters) rearmEmitter(&emitter);
+    emitTrails();
+    placeEmitterHeads();
+    stepParticleSystems();
+}
+
+// Returns 1 to go on, 0 when Esc was released.
+int answerKeys() {
+    if (inputState.keysReleased[keySlotEnter] != 0) stepPaletteIndex();
+    if (inputState.keysReleased[keySlotEscape] != 0) return 0;
+    clearInput();
+    return 1;
 }
 
 }  // namespace
@@ -45,22 +55,19 @@ void stepParticleSystems() {
 }
 
 int sceneStep() {
+    const FramePlan plan = planFrame();
+    if (plan.steps == 0) {  // paused: nothing moves, nothing is drawn
+        hostSleep(pausedSleepMs);
+        return answerKeys();
+    }
     frameRateBegin();
-    updateControllers();
-    updateFrames();
-    for (Emitter& emitter : emitters) rearmEmitter(&emitter);
-    emitTrails();
-    placeEmitterHeads();
-    stepParticleSystems();
+    for (int step = 0; step < plan.steps; ++step) advanceAnimation();
     renderFrame();
     frameRateEnd();
-    checkFrameRate();
-    noteFrameWork(clockSlots[meterClockSlot], targetFrameRate);
-    framePacer(targetFrameRate);
-    if (inputState.keysReleased[keySlotEnter] != 0) stepPaletteIndex();
-    if (inputState.keysReleased[keySlotEscape] != 0) return 0;
-    clearInput();
-    return 1;
+    noteFrameRate(plan);
+    noteFrameWork(clockSlots[meterClockSlot], plan.rate);
+    framePacer(plan.rate);
+    return answerKeys();
 }
 
 }  // namespace lumivortex

@@ -1,13 +1,13 @@
-// One frame of the animation: controllers, frames, emission, simulation,
-// rendering, the frame-rate check for half resolution, pacing to 30 frames
-// per second and the two keys (Enter, Esc), both acting on release.
+// One drawn frame of the animation: as many steps (controllers, frames,
+// emission, simulation) as the frame schedule plans, rendering, the
+// frame-rate check for half resolution, pacing to the planned rate and the
+// two keys (Enter, Esc), both acting on release. While the schedule pauses,
+// a short sleep and the keys.
 #pragma once
 
 namespace lumivortex {
 
 inline constexpr int targetFrameRate = 30;
-inline constexpr int halfResTestFrames = 200;
-inline constexpr int halfResMinimumRate = 20;
 inline constexpr int keySlotEscape = 1;
 inline constexpr int keySlotEnter = 2;
 

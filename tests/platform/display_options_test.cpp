@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/linux/display_options.h"
+#include "taken_arguments.h"
 
 namespace lumivortex::platform {
 namespace {
@@ -19,16 +20,9 @@ struct Case {
     std::string output;
 };
 
-// Runs takeDisplayOptions on a writable argv; returns what the host sees.
+// What takeDisplayOptions leaves for the host.
 std::vector<std::string> take(const std::vector<std::string>& arguments) {
-    std::vector<std::string> storage{"lumivortex"};
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int argc = takeDisplayOptions(static_cast<int>(storage.size()), argv.data());
-    EXPECT_EQ(argv[static_cast<std::size_t>(argc)], nullptr);
-    return {argv.begin() + 1, argv.begin() + argc};
+    return testing::argumentsLeftBy(takeDisplayOptions, arguments);
 }
 
 TEST(DisplayOptions, AreTakenOffTheCommandLine) {

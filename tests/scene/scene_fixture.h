@@ -12,6 +12,7 @@
 #include "host/frame_rate.h"
 #include "host/host_config.h"
 #include "host/input_state.h"
+#include "host/program_options.h"
 #include "host/timers.h"
 #include "platform/headless/headless.h"
 #include "render/particle_library.h"
@@ -35,6 +36,7 @@ protected:
         clearInput();
         timerFired[legendTimerSlot] = 0;
         halfResRequested = 0;
+        resetProgramOptions();
         fixedRandomSeed = sceneTestSeed;
         framePacer = paceFrame;
         initialiseProgram();
@@ -44,6 +46,7 @@ protected:
         deleteOverlays();
         fixedRandomSeed = -1;
         halfResRequested = 0;
+        resetProgramOptions();
         platform::headless::reset();
     }
 };

@@ -71,7 +71,7 @@ TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
         // first frame presents twice (the cleared buffer, then the picture).
         if (view.index == 0) return;
         ++framesSeen;
-        if (c.halfResolution) halfResRequested = 1;
+        if (c.halfResolution) programOptions.resolution = ResolutionChoice::Half;
         mostThreads = std::max(mostThreads, renderThreadCount());
         if (c.threadsChanging && framesSeen <= heavyFrames) headless::advanceClock(heavyWorkTicks);
         if (framesSeen != pinnedFrame) return;

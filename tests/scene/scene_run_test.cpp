@@ -165,7 +165,7 @@ TEST_F(SceneRunTest, HostWindowFrameFollowsTheWindowWithoutLegendOrKeys) {
                 dispatchKey(platform::MessageType::KeyUp, keyEscape);
                 escapeSeen = inputState.keysReleased[1];
             }
-            if (frame == 5) halfResRequested = 1;
+            if (frame == 5) programOptions.resolution = ResolutionChoice::Half;
             if (frame == 8) headless::resizeWindow(480, 300);
             if (frame == 10) {
                 blockyAfterResize = true;

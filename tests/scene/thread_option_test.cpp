@@ -8,6 +8,7 @@
 
 #include "render/band_workers.h"
 #include "scene/thread_option.h"
+#include "taken_arguments.h"
 
 namespace lumivortex {
 namespace {
@@ -38,20 +39,9 @@ TEST(ThreadOptionTest, IsTakenOffTheCommandLine) {
     for (const ThreadOptionCase& c : cases) {
         SCOPED_TRACE(c.what);
         renderThreads = 0;
-        std::vector<std::string> storage{"lumivortex"};
-        storage.insert(storage.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& s : storage) argv.push_back(s.data());
-        argv.push_back(nullptr);
-
         ::testing::internal::CaptureStderr();
-        const int argc = takeThreadOption(static_cast<int>(storage.size()), argv.data());
+        EXPECT_EQ(testing::argumentsLeftBy(takeThreadOption, c.args), c.kept);
         const std::string err = ::testing::internal::GetCapturedStderr();
-
-        ASSERT_EQ(argc, static_cast<int>(c.kept.size()) + 1);
-        EXPECT_STREQ(argv[0], "lumivortex");
-        for (std::size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(argv[i + 1], c.kept[i]);
-        EXPECT_EQ(argv[static_cast<std::size_t>(argc)], nullptr);
         EXPECT_EQ(renderThreads.load(), c.threads);
         if (*c.complaint == '\0')
             EXPECT_EQ(err, "");

@@ -21,10 +21,12 @@
 #include "gallery/gallery.h"
 #include "host/frame_rate.h"
 #include "host/host_main.h"
+#include "host/program_options.h"
 #include "platform/headless/headless.h"
 #include "render/band_workers.h"
 #include "png_file.h"
 #include "render_progress.h"
+#include "scene/frame_schedule.h"
 #include "scene/scene_program.h"
 #include "scene/scene_setup.h"
 #include "scene/scene_step.h"
@@ -59,9 +61,12 @@ void waitForWindowThread() {
 
 const std::uint32_t* viewportRow(int y) { return framePixels + rowOffsets[y]; }
 
+// Files are named after the animation's step, which a lower drawing rate
+// reaches after fewer frames.
 void writeFrame() {
+    const int step = session->frame * (stepsPerSecond / programOptions.framesPerSecond);
     char name[32];
-    std::snprintf(name, sizeof name, "frame_%06d.png", session->frame);
+    std::snprintf(name, sizeof name, "frame_%06d.png", step);
     const std::string path = (std::filesystem::path(session->options.outDir) / name).string();
     if (!writePng(path, viewportWidth, viewportHeight, viewportRow, session->error)) {
         session->writeFailed = true;
@@ -112,6 +117,9 @@ int renderOffscreen(const RenderOptions& options, std::string& error) {
     else
         gallery::configureGallery(options.gallery);
     fixedRandomSeed = options.seed;
+    resetProgramOptions();
+    applySetting("fps", options.fps);
+    applySetting("resolution", options.resolution);
     // Offscreen frames are wanted as fast as they come: every core draws
     // (the window's automatic count is for a paced animation).
     renderThreads = options.threads > 0 ? options.threads : threadsPerCore();

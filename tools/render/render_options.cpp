@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gallery/gallery.h"
+#include "host/program_options.h"
 #include "option_values.h"
 #include "render/band_workers.h"
 
@@ -49,6 +50,12 @@ std::optional<RenderOptions> parseRenderOptions(int argc, const char* const* arg
                 return std::nullopt;
             }
             options.gallery = value;
+        } else if (name == "--fps" || name == "--resolution") {
+            if (const std::string problem = settingProblem(name.substr(2), value); !problem.empty()) {
+                error = "bad value for " + std::string(name) + ": '" + std::string(value) + "' (" + problem + ")";
+                return std::nullopt;
+            }
+            (name == "--fps" ? options.fps : options.resolution) = value;
         } else if (name == "--out") {
             options.outDir = value;
             ok = !value.empty();

@@ -45,6 +45,10 @@ void advanceClock(std::uint64_t ticks);      // manual mode
 // by them, and takePresentWaitTicks reports them.
 void waitInPresent(std::uint64_t ticks);
 
+// --- power ------------------------------------------------------------------
+// What onBatteryPower answers (plugged in after reset).
+void setOnBattery(bool onBattery);
+
 // --- the window -------------------------------------------------------------
 struct WindowInfo {
     bool exists = false;

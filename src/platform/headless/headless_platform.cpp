@@ -54,6 +54,7 @@ struct State {
     TimeMode timeMode = TimeMode::Manual;
     std::uint64_t manualTicks = 0;
     std::uint64_t presentWait = 0;  // reported by takePresentWaitTicks
+    bool onBattery = false;
 
     WindowInfo info;
     WindowProc proc = nullptr;
@@ -233,6 +234,7 @@ void reset() {
     s.timeMode = TimeMode::Manual;
     s.manualTicks = 0;
     s.presentWait = 0;
+    s.onBattery = false;
     s.info = WindowInfo{};
     s.proc = nullptr;
     s.windowThread = {};
@@ -288,6 +290,11 @@ void advanceClock(std::uint64_t ticks) {
     std::lock_guard lock(s.mutex);
     s.manualTicks += ticks;
     s.wake.notify_all();
+}
+
+void setOnBattery(bool onBattery) {
+    std::lock_guard lock(state().mutex);
+    state().onBattery = onBattery;
 }
 
 void waitInPresent(std::uint64_t ticks) {
@@ -622,6 +629,11 @@ std::uint64_t takePresentWaitTicks() {
 }
 
 void endProcessNow(int exitCode) { std::_Exit(exitCode); }
+
+bool onBatteryPower() {
+    std::lock_guard lock(state().mutex);
+    return state().onBattery;
+}
 
 void sleepMs(unsigned milliseconds) {
     auto& s = state();

@@ -1,5 +1,5 @@
 // The browser backend of platform.h: one canvas, one thread. The page
-// (platform/web/page) owns the loop: the browser calls it back once per
+// program (page_main.cpp) owns the loop: the browser calls it back once per
 // display refresh, and it steps frames on this same thread, so nothing here
 // ever waits. Presented frames land in a top-down RGBA surface of the frame
 // buffer's size, which showPresentedFrame hands to the canvas once per

@@ -24,7 +24,7 @@
 #include "framebuffer/half_resolution.h"
 #include "host/host_config.h"
 #include "host/window_proc.h"
-#include "platform/web/page/page_query.h"
+#include "page_query.h"
 #include "platform/web/web.h"
 #include "render/band_workers.h"
 #include "render/particle_library.h"

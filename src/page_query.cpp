@@ -1,6 +1,6 @@
 // Each value is checked whole, as the render tool checks its options
 // (option_values.h): a bad address gets a message, not a guess.
-#include "platform/web/page/page_query.h"
+#include "page_query.h"
 
 #include "option_values.h"
 
