@@ -1,5 +1,5 @@
 // normaliseWindowsArguments: rewrite the switch in place, split off the
-// settings owner of "/c:HWND".
+// settings owner of "/c:HWND", tell a settings request.
 #include "host/windows_arguments.h"
 
 #include <cctype>
@@ -33,6 +33,7 @@ WindowsArguments normaliseWindowsArguments(std::vector<std::string> args) {
             result.settingsOwner = parseOwner(std::string_view(option).substr(3));
             option.resize(2);
         }
+        result.settingsRequest = option == "/c";
     }
     result.args = std::move(args);
     return result;

@@ -13,12 +13,14 @@ namespace lumivortex {
 
 struct WindowsArguments {
     std::vector<std::string> args;   // argument 0 is the program
+    bool settingsRequest = false;      // "/c" or "/c:HWND": show the settings dialogue
     std::uintptr_t settingsOwner = 0;  // "/c:HWND": the window that asked; 0 for none
 };
 
 // The switch (argument 1) becomes "/" and its letters in lower case;
 // "/c:HWND" becomes "/c" with HWND (decimal, 32-bit, as Windows writes
-// handles) as the settings owner. Everything else is left as it is.
+// handles) as the settings owner; either is a settings request. Everything
+// else is left as it is.
 WindowsArguments normaliseWindowsArguments(std::vector<std::string> args);
 
 }  // namespace lumivortex

@@ -9,8 +9,11 @@
 //                         appear, destroys the parent and expects the
 //                         program to end with exit code 0
 //   settings PROGRAM      makes a window, starts "PROGRAM /c:HWND" and expects
-//                         the help box to be owned by that window; dismisses
-//                         it and expects the program to end with code 0
+//                         the settings dialogue to be owned by that window;
+//                         prints the choices it shows in one line, picks
+//                         another value in every list, closes the dialogue
+//                         (the close box) and expects the program to end
+//                         with code 0
 //   preview-in-process    the same preview, started through the host inside
 //                         this process (Wine shows nothing a child of another
 //                         process draws), and checks what it painted
@@ -161,18 +164,49 @@ int previewInAnotherProcess(const wchar_t* program) {
     return expectCleanExit(process);
 }
 
+BOOL CALLBACK addComboBox(HWND child, LPARAM lists) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (std::wstring(className) == L"ComboBox") reinterpret_cast<std::vector<HWND>*>(lists)->push_back(child);
+    return TRUE;
+}
+
+// The choices of the dialogue's drop-down lists, in order, in one line;
+// then every list moves on to its next value.
+void printAndChangeChoices(HWND dialog) {
+    std::vector<HWND> lists;
+    EnumChildWindows(dialog, addComboBox, reinterpret_cast<LPARAM>(&lists));
+    for (HWND list : lists) {
+        wchar_t text[64] = {};  // sent: GetWindowText reads no control of another process
+        SendMessageW(list, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        std::printf("%s%ls", list == lists.front() ? "" : " ", text);
+        const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+        const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+        if (count > 0) SendMessageW(list, CB_SETCURSEL, (chosen + 1) % count, 0);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 int settingsOwnedByTheirWindow(const wchar_t* program) {
-    HWND settings = makeParent();
-    if (!settings) return failure("cannot create the settings window");
+    HWND owner = makeParent();
+    if (!owner) return failure("cannot create the settings window");
     PROCESS_INFORMATION process{};
-    if (!startWithWindow(program, L"/c:", settings, process)) return failure("cannot start the screen saver");
-    HWND box = nullptr;
-    const bool shown = pumpUntil([&] { return (box = FindWindowW(L"#32770", L"    Lumivortex")) != nullptr; });
-    const bool owned = shown && GetWindow(box, GW_OWNER) == settings;
-    if (shown) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!startWithWindow(program, L"/c:", owner, process)) return failure("cannot start the screen saver");
+    // Shown once its lists are filled.
+    HWND dialog = nullptr;
+    const bool shown = pumpUntil([&] {
+        dialog = FindWindowW(L"#32770", L"Lumivortex settings");
+        return dialog && IsWindowVisible(dialog);
+    });
+    const bool owned = shown && GetWindow(dialog, GW_OWNER) == owner;
+    if (shown) {
+        printAndChangeChoices(dialog);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    }
     const int exit = expectCleanExit(process);
-    if (!shown) return failure("no help box");
-    if (!owned) return failure("the help box is not owned by the settings window");
+    if (!shown) return failure("no settings dialogue");
+    if (!owned) return failure("the settings dialogue is not owned by the settings window");
     return exit;
 }
 

@@ -11,6 +11,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../e2e/e2e_common.sh"
 
 end_wine() {
+    if ((settings_stored)); then forget_settings; fi
     cleanup
     "$WINE_RUN" --end
 }
@@ -200,13 +201,101 @@ expect_help_box() {
     expect_exit "$last_pid" 30 press_return_in "    Lumivortex"
     grep -q "Exit - key Esc" "$work/saver.err" || fail "help text not on standard error"
 }
-settings_request_shows_the_help_box() { expect_help_box /c; }
-# 1234 is no window: the box has no owner.
-settings_request_with_a_handle_shows_the_help_box() { expect_help_box /c:1234; }
+unknown_switch_shows_the_help_box() { expect_help_box /x; }
 
-settings_request_from_a_window_owns_the_help_box() {
+# The settings per user, in the registry of the cases' one Wine prefix: a
+# case that stores some removes them again when it ends, so that the other
+# cases run on the defaults.
+settings_key='HKCU\Software\Lumivortex'
+settings_stored=0
+# The stored values as "name=value" in one line, sorted by name.
+stored_settings() {
+    "$WINE_RUN" reg query "$settings_key" 2>/dev/null | tr -d '\r' | awk 'NF == 3 { print $1 "=" $3 }' | sort |
+        paste -sd ' '
+}
+forget_settings() {
+    "$WINE_RUN" reg delete "$settings_key" /f >/dev/null 2>&1 || true
+    settings_stored=1
+}
+
+# The dialogue's X window exists before the dialogue fills its lists and
+# shows itself: it counts once it is mapped.
+dialog_shown() {
+    local id
+    id=$(window_line "Lumivortex settings" | awk '{ print $1 }')
+    [[ -n $id ]] && xwininfo -id "$id" | grep -q 'Map State: IsViewable'
+}
+type_in_dialog() {
+    xdotool windowfocus "$(window_line "Lumivortex settings" | awk '{ print $1 }')"
+    xdotool key "$@"
+}
+
+# Esc stores nothing; OK stores every list's choice; opened again (from a
+# window, which owns it) the dialogue shows them, and its close box stores
+# nothing although every list was changed.
+settings_dialog_stores_the_choices_on_ok_only() {
+    forget_settings
+    start settings "$SCR" /c:1234  # no window: no owner
+    wait_for 60 dialog_shown || fail "no settings dialogue"
+    type_in_dialog Down Escape
+    expect_exit "$last_pid" 30
+    [[ -z $(stored_settings) ]] || fail "Esc stored $(stored_settings)"
+    start settings "$SCR" /c
+    wait_for 60 dialog_shown || fail "no settings dialogue"
+    # The first list has the focus: monitors one on, fps two on, resolution
+    # the last, on-battery one on.
+    type_in_dialog Down Tab Down Down Tab End Tab Down Return
+    expect_exit "$last_pid" 30
+    local chosen='fps=10 monitors=mirror on-battery=save resolution=full'
+    [[ $(stored_settings) == "$chosen" ]] || fail "OK stored $(stored_settings)"
     start helper "$HELPER" settings "$(windows_path "$SCR")"
     expect_exit "$last_pid" 90
+    [[ $(tr -d '\r' <"$work/helper.out") == 'mirror 10 full save' ]] ||
+        fail "the dialogue showed $(cat "$work/helper.out")"
+    [[ $(stored_settings) == "$chosen" ]] || fail "the close box stored $(stored_settings)"
+}
+
+# Two looks at the centre 0.6 s apart see the same picture: drawing one
+# frame a second, the picture holds still most of the time; at 30 never.
+holds_still() {
+    local region=($((width / 2 - 100)) $((height / 2 - 100)) 200 200 1)
+    "$X11PROBE" shot "$work/still-1.png" "${region[@]}" || fail "screenshot"
+    sleep 0.6
+    "$X11PROBE" shot "$work/still-2.png" "${region[@]}" || fail "screenshot"
+    cmp -s "$work/still-1.png" "$work/still-2.png"
+}
+
+# Drawn at half resolution: a lively centre without a colour change inside
+# any 2 x 2 block (the region starts at even coordinates, as the frame does).
+half_resolution() {
+    "$X11PROBE" shot "$work/blocks.png" $((width / 2 - 100)) $((height / 2 - 100)) 200 200 1 || fail "screenshot"
+    read -r max distinct _ < <(python3 "$here/../e2e/region_stats.py" "$work/blocks.png")
+    local in_block
+    in_block=$(python3 "$here/../e2e/region_stats.py" --in-block "$work/blocks.png")
+    why="max $max, $distinct colours, $in_block % of the changes inside blocks"
+    ((max >= 150 && distinct >= 100 && in_block == 0))
+}
+
+# The stored settings reach the screen saver through the one parser, the
+# command line's after them: the stored half resolution shows as 2 x 2
+# blocks, "--fps 1" (before the switch) wins over the stored 30, and a bad
+# value and one that is not text are each reported and keep the default.
+stored_settings_reach_the_screen_saver() {
+    forget_settings
+    printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Lumivortex]' '"monitors"="sideways"' '"fps"="30"' \
+        '"resolution"="half"' '"on-battery"=dword:00000002' >"$work/settings.reg"
+    "$WINE_RUN" regedit /S "$(windows_path "$work/settings.reg")" || fail "cannot store the settings"
+    start saver "$SCR" --fps 1 /s
+    saver=$last_pid
+    wait_for 60 covers_screen || fail "no full-screen window: $(window_line Lumivortex)"
+    wait_for 30 half_resolution || fail "not drawn at half resolution: $why"
+    wait_for 30 holds_still || fail "the picture never held still for 0.6 s"
+    "$X11PROBE" shot "$work/before.png" $((width / 2 - 300)) $((height / 2 - 300)) 600 600 1 || fail "screenshot"
+    wait_for 30 moving || fail "the picture does not change"
+    grep -q "ignoring --monitors 'sideways'" "$work/saver.err" || fail "the bad value was not reported"
+    grep -q "ignoring the stored on-battery (not text)" "$work/saver.err" ||
+        fail "the value of another type was not reported"
+    expect_exit "$saver" 30 xdotool key Escape
 }
 
 preview_starts_and_ends_with_its_parent() {

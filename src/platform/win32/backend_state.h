@@ -11,8 +11,11 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/monitor_views.h"
 #include "platform/platform.h"
+#include "platform/win32/frame_views.h"
 #include "platform/present_parts.h"
 
 namespace lumivortex::platform::win32 {
@@ -47,6 +50,33 @@ void releaseBackingStore();
 inline constexpr LRESULT presentRefused = 2;
 LRESULT present(const PresentRequest& request, bool releaseCaller);
 std::uint32_t* lendBackingStore(int width, int height);
+
+// Frame views (frame_views.cpp), window thread: what each window shows of
+// the frame, in the pixels of the window's copy of it.
+struct FrameView {
+    HWND window = nullptr;
+    bool shows = false;          // false: the window stays black
+    RECT source{};               // stretched over the whole client area
+    int width = 0, height = 0;   // the client area
+};
+extern std::vector<FrameView> frameViews;
+
+MonitorList listMonitors();
+// The layout of the monitor mode over the monitors.
+FrameLayout layoutOf(const MonitorList& monitors);
+// Full screen, after the host window was placed on the primary monitor: the
+// other monitors' windows and every window's part of a width x height frame.
+void showFrameOnEveryMonitor(HWND host, const MonitorList& monitors, int width, int height);
+// The host window shows a width x height frame 1:1.
+void showFrameInHostWindow(HWND host, int width, int height);
+// Draws on `context` what `window` shows.
+void drawViewsOf(HWND window, HDC context);
+// While any window showing the frame can be seen, a present is worth it.
+bool frameCanBeSeen();
+// Presentation: draws the view on `context` when the rectangle `changed` of
+// the window's copy of the frame reaches into what it shows: 1:1 only that
+// part, stretched the whole view.
+void drawView(HDC context, const FrameView& view, const RECT& changed);
 
 // Visibility (visibility.cpp). Window thread: the display power watch of
 // the host window, its notifications, and whether a frame can be seen now.

@@ -21,6 +21,4 @@ std::uint32_t tickCountMs() { return GetTickCount(); }
 
 void sleepMs(unsigned milliseconds) { Sleep(milliseconds); }
 
-bool onBatteryPower() { return false; }
-
 }  // namespace lumivortex::platform

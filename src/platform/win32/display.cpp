@@ -2,6 +2,7 @@
 // 1 ms timer resolution the frame pacing sleeps rely on (the default tick
 // of about 15.6 ms would make a 33 ms frame period uneven).
 #include "platform/win32/backend_state.h"
+#include "platform/win32/win32.h"
 
 #include <mmsystem.h>
 
@@ -19,6 +20,14 @@ std::wstring widen(const std::string& utf8) {
     return wide;
 }
 
+std::string narrow(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return {};
+    std::string text(static_cast<std::size_t>(length - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
 HINSTANCE programInstance() { return GetModuleHandleW(nullptr); }
 
 }  // namespace lumivortex::platform::win32
@@ -30,8 +39,10 @@ bool initialise(DisplayUse /*use*/) {
     return true;
 }
 
-int screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+// The frame's size in the monitor mode: the primary monitor's, the largest
+// one's or the whole layout's.
+int screenWidth() { return win32::layoutOf(win32::listMonitors()).width; }
+int screenHeight() { return win32::layoutOf(win32::listMonitors()).height; }
 
 bool clientSize(std::uintptr_t window, int& width, int& height) {
     HWND handle = win32::handleFromValue(window);

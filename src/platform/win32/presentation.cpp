@@ -1,16 +1,18 @@
-// Presentation: the window keeps its own copy of the last frame in a
-// top-down DIB section of the window's size, from which a Paint is
-// repainted. A frame that sets every pixel is drawn straight into that DIB:
-// lendFrameImage lends it to the worker, and presenting it copies nothing.
-// Any other present copies its rectangle into the DIB (frame memory row
-// bufferHeight - 1 - r is picture row r: the frame is bottom-up), in parts
-// on the host's part runner when it gave one (present_parts.h), and releases
-// the presenting thread. Either way the rectangle is then shown with BitBlt.
-// A present nobody could see is refused before anything is drawn or copied
-// (visibility.cpp). A DIB released while it is lent (the window going while
-// the worker draws into it) is kept until that frame's present, on whichever
-// thread that ends. Preview painting draws on the context of the Paint in
-// progress.
+// Presentation: the host window keeps its own copy of the last frame in a
+// top-down DIB section of the frame's size, from which every window showing
+// the frame is painted. A frame that sets every pixel is drawn straight
+// into that DIB: lendFrameImage lends it to the worker, and presenting it
+// copies nothing. Any other present copies its rectangle into the DIB
+// (frame memory row bufferHeight - 1 - r is picture row r: the frame is
+// bottom-up), in parts on the host's part runner when it gave one
+// (present_parts.h), and releases the presenting thread. Either way each
+// window that shows part of the rectangle (frame_views.cpp) then shows it:
+// 1:1 with BitBlt, or stretched over a monitor of another shape or size by
+// the GDI's StretchBlt. A present nobody could see is refused before
+// anything is drawn or copied (visibility.cpp). A DIB released while it is
+// lent (the window going while the worker draws into it) is kept until that
+// frame's present, on whichever thread that ends. Preview painting draws on
+// the context of the Paint in progress.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -52,15 +54,18 @@ bool releaseOrphan(const std::uint32_t* pixels) {
     return true;
 }
 
-// GdiFlush: the worker may draw into the DIB as soon as the window thread
-// has moved on, and nothing of this copy may still be queued by then.
-void showRect(int x, int y, int width, int height) {
-    HWND window = hostWindow.load();
-    if (!window || !store.context) return;
-    HDC context = GetDC(window);
-    BitBlt(context, x, y, width, height, store.context, x, y, SRCCOPY);
+// Every window that shows part of the rectangle. GdiFlush: the worker may
+// draw into the DIB as soon as the window thread has moved on, and nothing
+// of these copies may still be queued by then.
+void showRect(const RECT& changed) {
+    for (const FrameView& view : frameViews) {
+        if (!view.shows) continue;
+        HDC context = GetDC(view.window);
+        if (!context) continue;
+        drawView(context, view, changed);
+        ReleaseDC(view.window, context);
+    }
     GdiFlush();
-    ReleaseDC(window, context);
 }
 
 // The present being copied (window thread, one at a time), for copyRows.
@@ -128,7 +133,7 @@ std::uint32_t* lendBackingStore(int width, int height) {
 LRESULT present(const PresentRequest& request, bool releaseCaller) {
     if (releaseOrphan(request.pixels)) return 0;
     HWND window = hostWindow.load();
-    if (window && !windowCanBeSeen(window)) return presentRefused;
+    if (window && !frameCanBeSeen()) return presentRefused;
     const bool drawnInPlace = request.pixels && request.pixels == store.pixels;
     if (drawnInPlace) storeLent = false;
     const int left = std::max(request.x, 0);
@@ -142,8 +147,25 @@ LRESULT present(const PresentRequest& request, bool releaseCaller) {
     }
     // The caller may reuse its buffer as soon as the copy is done.
     if (releaseCaller) ReplyMessage(0);
-    if (shown) showRect(left, top, right - left, bottom - top);
+    if (shown) showRect({left, top, right, bottom});
     return 0;
+}
+
+void drawView(HDC context, const FrameView& view, const RECT& changed) {
+    RECT part{};
+    if (!store.context || !view.shows || !IntersectRect(&part, &changed, &view.source)) return;
+    const RECT& from = view.source;
+    const int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
+    if (fromWidth == view.width && fromHeight == view.height) {
+        BitBlt(context, part.left - from.left, part.top - from.top, part.right - part.left, part.bottom - part.top,
+               store.context, part.left, part.top, SRCCOPY);
+        return;
+    }
+    // Averaged, not picked: a shrunk frame keeps its one-pixel sparks.
+    SetStretchBltMode(context, HALFTONE);
+    SetBrushOrgEx(context, 0, 0, nullptr);
+    StretchBlt(context, 0, 0, view.width, view.height, store.context, from.left, from.top, fromWidth, fromHeight,
+               SRCCOPY);
 }
 
 }  // namespace lumivortex::platform::win32
@@ -183,7 +205,7 @@ void repaintWindow() {
         if (HWND window = hostWindow.load()) InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    if (store.context) BitBlt(paintContext, 0, 0, store.width, store.height, store.context, 0, 0, SRCCOPY);
+    if (HWND window = hostWindow.load()) drawViewsOf(window, paintContext);
 }
 
 void fillBlack(int left, int top, int right, int bottom) {

@@ -2,9 +2,9 @@
 // Windows messages the host handles into `Message`s, and the cross-thread
 // calls other threads send to it. What may make the window seen again (a
 // restore, a repaint, the display's power coming back) ends the wait of a
-// refused present early. For the full-screen popup, black windows cover
-// every other monitor, so no desktop content stays visible; their keys and
-// close requests go to the host window.
+// refused present early. The full-screen popup covers the primary monitor,
+// and a window of its own covers every other one (frame_views.cpp), so no
+// desktop content stays visible.
 #include <atomic>
 
 #include "platform/win32/backend_state.h"
@@ -21,8 +21,6 @@ std::atomic<DWORD> windowThreadId{0};
 
 // Private message: wParam points to a CrossThreadCall on the sender's stack.
 constexpr UINT crossThreadCallMessage = WM_APP + 1;
-
-const wchar_t coverClassName[] = L"LumivortexCover";
 
 long deliver(MessageType type, WPARAM wParam = 0, LPARAM lParam = 0) {
     Message message{type, static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam)};
@@ -70,6 +68,7 @@ LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         // The store first: a present that finds no window frees the store it
         // was drawn into, so the store must be orphaned by then.
         releaseBackingStore();
+        frameViews.clear();  // the view windows went first, with their owner
         hostWindow = nullptr;  // from now on other threads' calls return at once
         stopWatchingDisplayPower();
         deliver(MessageType::Destroy);
@@ -97,19 +96,6 @@ LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     }
 }
 
-// A cover window passes keys and close requests on, as if they had
-// reached the host window itself.
-LRESULT CALLBACK coverWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CLOSE:
-        if (HWND host = hostWindow.load()) return SendMessageW(host, message, wParam, lParam);
-        return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
 // Class per style. The preview child draws everything itself (no cursor,
 // no background); the others carry the program icon and a black background.
 bool registerClass(const std::wstring& name, WindowStyle style, const std::string& iconResource) {
@@ -127,41 +113,6 @@ bool registerClass(const std::wstring& name, WindowStyle style, const std::strin
         windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     }
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-bool inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
-// A monitor that shows only what the host window covers (the primary one,
-// or a mirror of it, which Wine reports as a second monitor at the same
-// place) needs no cover: being owned by the host window, a cover stays
-// above it and would hide the animation there.
-BOOL CALLBACK coverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM owner) {
-    HWND host = reinterpret_cast<HWND>(owner);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    RECT hostRect{};
-    if (!GetMonitorInfoW(monitor, &info) || !GetWindowRect(host, &hostRect)) return TRUE;
-    const RECT& r = info.rcMonitor;
-    if (inside(r, hostRect)) return TRUE;
-    CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, coverClassName, L"", WS_POPUP | WS_VISIBLE, r.left, r.top,
-                    r.right - r.left, r.bottom - r.top, host, nullptr, programInstance(), nullptr);
-    return TRUE;
-}
-
-// Owned by the host window, so they are destroyed with it.
-void coverOtherMonitors(HWND host) {
-    if (GetSystemMetrics(SM_CMONITORS) < 2) return;
-    WNDCLASSEXW coverClass{};
-    coverClass.cbSize = sizeof coverClass;
-    coverClass.lpfnWndProc = coverWindowProcedure;
-    coverClass.hInstance = programInstance();
-    coverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    coverClass.lpszClassName = coverClassName;
-    RegisterClassExW(&coverClass);
-    EnumDisplayMonitors(nullptr, nullptr, coverMonitor, reinterpret_cast<LPARAM>(host));
 }
 
 }  // namespace
@@ -189,10 +140,14 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     DWORD windowStyle = WS_OVERLAPPEDWINDOW;
     DWORD extendedStyle = 0;
     HWND parentWindow = nullptr;
+    MonitorList monitors;
+    MonitorRect place{x, y, width, height};
     switch (style) {
     case WindowStyle::Popup:
         windowStyle = WS_POPUP;
         extendedStyle = WS_EX_TOPMOST;
+        monitors = listMonitors();
+        place = monitors.rects[monitors.primary];  // the frame may be larger: see frame_views.cpp
         break;
     case WindowStyle::PreviewChild:
         windowStyle = WS_CHILD | WS_VISIBLE | WS_DISABLED;
@@ -204,8 +159,8 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     windowThreadId = GetCurrentThreadId();
     windowProc = proc;
     if (style != WindowStyle::PreviewChild) createBackingStore(width, height);
-    HWND window = CreateWindowExW(extendedStyle, name.c_str(), name.c_str(), windowStyle, x, y, width, height,
-                                  parentWindow, nullptr, programInstance(), nullptr);
+    HWND window = CreateWindowExW(extendedStyle, name.c_str(), name.c_str(), windowStyle, place.x, place.y,
+                                  place.width, place.height, parentWindow, nullptr, programInstance(), nullptr);
     if (!window) {
         releaseBackingStore();
         windowProc = nullptr;
@@ -213,7 +168,10 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     }
     hostWindow = window;
     if (style != WindowStyle::PreviewChild) watchDisplayPower(window);
-    if (style == WindowStyle::Popup) coverOtherMonitors(window);
+    if (style == WindowStyle::Popup)
+        showFrameOnEveryMonitor(window, monitors, width, height);
+    else
+        showFrameInHostWindow(window, width, height);
     return true;
 }
 
