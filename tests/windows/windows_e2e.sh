@@ -77,8 +77,11 @@ moving() {
 
 cursor_hidden() { [[ $("$X11PROBE" cursor) == hidden ]]; }
 
+# start_screen_saver [ARGS...]: "lumivortex.scr ARGS" (by default /s) runs,
+# full screen, lively, without a cursor, and its picture changes.
 start_screen_saver() {
-    start saver "$SCR" /s
+    (($#)) || set -- /s
+    start saver "$SCR" "$@"
     saver=$last_pid
     wait_for 60 covers_screen || fail "no full-screen window: $(window_line Lumivortex)"
     wait_for 30 lively || fail "$why"
@@ -285,13 +288,9 @@ stored_settings_reach_the_screen_saver() {
     printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Lumivortex]' '"monitors"="sideways"' '"fps"="30"' \
         '"resolution"="half"' '"on-battery"=dword:00000002' >"$work/settings.reg"
     "$WINE_RUN" regedit /S "$(windows_path "$work/settings.reg")" || fail "cannot store the settings"
-    start saver "$SCR" --fps 1 /s
-    saver=$last_pid
-    wait_for 60 covers_screen || fail "no full-screen window: $(window_line Lumivortex)"
+    start_screen_saver --fps 1 /s
     wait_for 30 half_resolution || fail "not drawn at half resolution: $why"
     wait_for 30 holds_still || fail "the picture never held still for 0.6 s"
-    "$X11PROBE" shot "$work/before.png" $((width / 2 - 300)) $((height / 2 - 300)) 600 600 1 || fail "screenshot"
-    wait_for 30 moving || fail "the picture does not change"
     grep -q "ignoring --monitors 'sideways'" "$work/saver.err" || fail "the bad value was not reported"
     grep -q "ignoring the stored on-battery (not text)" "$work/saver.err" ||
         fail "the value of another type was not reported"
