@@ -198,13 +198,34 @@ two_mirrored_monitors_show_the_animation() {
     expect_exit "$saver" 30 xdotool key Escape
 }
 
+# Two Xinerama heads at the same place, the primary one (640 x 480) the
+# smaller: mirrored, the frame takes the larger head's size, and that head's
+# own window, above the primary one's, shows all of it; its part beyond the
+# primary head, black in the primary mode, changes as the animation does.
+mirror_shows_the_frame_on_the_larger_monitor() {
+    # shellcheck source=../e2e/xvfb.sh
+    source "$here/../e2e/xvfb.sh"
+    start_xvfb "$work" +xinerama -extension RANDR -screen 0 640x480x24 -screen 1 800x600x24
+    started+=("$xvfb_pid")
+    start saver "$SCR" --monitors mirror /s
+    saver=$last_pid
+    two_windows() { [[ $(shown_saver_windows | sort) == $'640x480+0+0\n800x600+0+0' ]]; }
+    wait_for 60 two_windows || fail "the screen saver shows: $(shown_saver_windows)"
+    "$X11PROBE" shot "$work/before.png" 650 20 140 560 1 || fail "screenshot"
+    beyond_primary_moves() {
+        "$X11PROBE" shot "$work/now.png" 650 20 140 560 1 || fail "screenshot"
+        ! cmp -s "$work/now.png" "$work/before.png"
+    }
+    wait_for 30 beyond_primary_moves || fail "the larger head's part beyond the primary one stands still"
+    expect_exit "$saver" 30 xdotool key Escape
+}
+
 expect_help_box() {
     start saver "$SCR" "$@"
     wait_for 60 window_found "    Lumivortex" || fail "no help box"
     expect_exit "$last_pid" 30 press_return_in "    Lumivortex"
     grep -q "Exit - key Esc" "$work/saver.err" || fail "help text not on standard error"
 }
-unknown_switch_shows_the_help_box() { expect_help_box /x; }
 
 # The settings per user, in the registry of the cases' one Wine prefix: a
 # case that stores some removes them again when it ends, so that the other
@@ -233,10 +254,12 @@ type_in_dialog() {
     xdotool key "$@"
 }
 
-# Esc stores nothing; OK stores every list's choice; opened again (from a
-# window, which owns it) the dialogue shows them, and its close box stores
-# nothing although every list was changed.
+# Another switch than "/c" shows the help box. Esc stores nothing; OK
+# stores every list's choice; opened again (from a window, which owns it)
+# the dialogue shows them, and its close box stores nothing although every
+# list was changed.
 settings_dialog_stores_the_choices_on_ok_only() {
+    expect_help_box /x
     forget_settings
     start settings "$SCR" /c:1234  # no window: no owner
     wait_for 60 dialog_shown || fail "no settings dialogue"

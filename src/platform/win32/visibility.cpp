@@ -1,7 +1,8 @@
 // Nobody watching, nothing drawn. The window thread reads what Windows
-// tells about the host window (minimised, covered, the display's power
-// state from GUID_CONSOLE_DISPLAY_STATE notifications) whenever a present
-// arrives, and refuses the present when nobody can see it. The presenting
+// tells about each window showing the frame (minimised, covered, the
+// display's power state from GUID_CONSOLE_DISPLAY_STATE notifications)
+// whenever a present arrives, and refuses the present when nobody can see
+// any of them (frame_views.cpp). The presenting
 // thread then waits here, drawing nothing, and offers its frame again a
 // quarter of a second later, or at once when the display comes back on or
 // the window goes (a close must end the run without that delay). The time
