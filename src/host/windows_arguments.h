@@ -1,8 +1,9 @@
 // Windows' own screen-saver command line, turned into the arguments
-// parseScreenSaverArgs reads. Windows starts a screen saver with "/s",
-// "/p HWND" or "/c:HWND" (the settings request, owned by the settings
-// dialogue), in either case and with "-" as well as "/". Only the Windows
-// entry applies these rules; the Linux command line is read as it is.
+// parseScreenSaverArgs reads, or a settings request. Windows starts a
+// screen saver with "/s", "/p HWND" or "/c:HWND" (the settings request from
+// the window HWND, which is to own our settings dialogue), in either case
+// and with "-" as well as "/". Only the Windows entry applies these rules;
+// the Linux command line is read as it is.
 #pragma once
 
 #include <cstdint>
