@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # windows_e2e.sh CASE: the real lumivortex.scr under Wine, in an Xvfb of
-# its own (run by with_xvfb.sh, 1280 x 720; the two-monitor case starts its
+# its own (run by with_xvfb.sh, 1280 x 720; the two-monitor cases start their
 # own). Needs WINE_RUN (the Wine launcher), SCR, HELPER (window_helper.exe)
 # and X11PROBE. The cases share one Wine prefix and run one at a time; each
 # ends the prefix's Wine processes when it ends.
