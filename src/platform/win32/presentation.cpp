@@ -161,9 +161,10 @@ void drawView(HDC context, const FrameView& view, const RECT& changed) {
                store.context, part.left, part.top, SRCCOPY);
         return;
     }
-    // Averaged, not picked: a shrunk frame keeps its one-pixel sparks.
-    SetStretchBltMode(context, HALFTONE);
-    SetBrushOrgEx(context, 0, 0, nullptr);
+    // Pixels picked, not averaged: averaging (HALFTONE) took four times as
+    // long under Wine, about 13 ms against 3 ms for a 1920 x 1080 frame onto a
+    // 1280 x 720 monitor, too much for every frame of a screen saver.
+    SetStretchBltMode(context, COLORONCOLOR);
     StretchBlt(context, 0, 0, view.width, view.height, store.context, from.left, from.top, fromWidth, fromHeight,
                SRCCOPY);
 }
