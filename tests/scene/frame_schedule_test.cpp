@@ -126,5 +126,21 @@ TEST_F(FrameScheduleTest, PausedOnBatteryDrawsNothingUntilPluggedIn) {
     EXPECT_TRUE(headless::messageBoxes().empty());
 }
 
+// At one frame a second the pacing sleep is long; a key released during it
+// is answered within a tenth of a second, not at the next frame.
+TEST_F(FrameScheduleTest, AtOneFrameASecondEscEndsTheRunWithoutWaitingForTheNextFrame) {
+    programOptions.framesPerSecond = 1;
+    headless::setPresentCallback([](const headless::FrameView&) {
+        platform::Message down{platform::MessageType::KeyDown, 27};
+        platform::Message up{platform::MessageType::KeyUp, 27};
+        headless::dispatchMessage(down);
+        headless::dispatchMessage(up);
+    });
+    char program[] = "lumivortex";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(hostMain(1, argv), 0);
+    EXPECT_LE(platform::clockTicks(), 200 * ticksPerMs);  // the first frame and one slice
+}
+
 }  // namespace
 }  // namespace lumivortex::testing
