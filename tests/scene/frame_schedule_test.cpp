@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/host_main.h"
 #include "scene/frame_schedule.h"
 #include "scene_fixture.h"
 
@@ -117,9 +116,7 @@ TEST_F(FrameScheduleTest, PausedOnBatteryDrawsNothingUntilPluggedIn) {
         headless::postKeyDown(27);
         headless::postKeyUp(27);
     });
-    char program[] = "lumivortex";
-    char* argv[] = {program, nullptr};
-    EXPECT_EQ(hostMain(1, argv), 0);
+    EXPECT_EQ(runProgram(), 0);
     ASSERT_TRUE(pluggedAt && firstFrameAt);
     EXPECT_GE(*pluggedAt, std::uint64_t{legendShownMs} * ticksPerMs);
     EXPECT_LE(*firstFrameAt - *pluggedAt, (powerCheckMs + pausedSleepMs) * ticksPerMs);
@@ -131,14 +128,9 @@ TEST_F(FrameScheduleTest, PausedOnBatteryDrawsNothingUntilPluggedIn) {
 TEST_F(FrameScheduleTest, AtOneFrameASecondEscEndsTheRunWithoutWaitingForTheNextFrame) {
     programOptions.framesPerSecond = 1;
     headless::setPresentCallback([](const headless::FrameView&) {
-        platform::Message down{platform::MessageType::KeyDown, 27};
-        platform::Message up{platform::MessageType::KeyUp, 27};
-        headless::dispatchMessage(down);
-        headless::dispatchMessage(up);
+        typeEscape();
     });
-    char program[] = "lumivortex";
-    char* argv[] = {program, nullptr};
-    EXPECT_EQ(hostMain(1, argv), 0);
+    EXPECT_EQ(runProgram(), 0);
     EXPECT_LE(platform::clockTicks(), 200 * ticksPerMs);  // the first frame and one slice
 }
 
