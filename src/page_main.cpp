@@ -3,10 +3,11 @@
 // set-up, frame loop, release) runs here a frame at a time instead of on a
 // worker. The page's script calls lumi_start with the address query, then
 // lumi_frame from each display callback for as long as it answers 1:
-//   live:      set-up, then a frame whenever a 30 fps period has built up
-//              in the callbacks' times (never a burst to catch up; nothing
-//              while the tab is hidden), until Esc is released; then the
-//              still page, and lumi_restart sets up anew.
+//   live:      set-up, then a frame whenever the period of the last
+//              frame's rate (30 fps unless the settings lower it) has built
+//              up in the callbacks' times (never a burst to catch up;
+//              nothing while the tab is hidden), until Esc is released; then
+//              the still page, and lumi_restart sets up anew.
 //   offscreen: the manual clock of lumivortex-render, frames 1..N in slices
 //              of a few tens of milliseconds per callback, frame N shown
 //              and its checksum put on the page.
@@ -21,8 +22,9 @@
 
 #include "frame_checksum.h"
 #include "framebuffer/frame_buffer.h"
-#include "framebuffer/half_resolution.h"
+#include "host/frame_rate.h"
 #include "host/host_config.h"
+#include "host/program_options.h"
 #include "host/window_proc.h"
 #include "page_query.h"
 #include "platform/web/web.h"
@@ -58,6 +60,7 @@ int framesDrawn = 0;
 struct LiveTiming {
     double lastCallbackMs = 0.0;
     double backlogMs = 0.0;  // time owed to frames, under two periods
+    double periodMs = framePeriodMs;  // of the rate the last frame was paced to
 };
 LiveTiming live;
 
@@ -97,18 +100,25 @@ void openWindow() {
 // The callback of the run in progress: true while it goes on.
 bool (*frameCallback)(double nowMs) = nullptr;
 
+// The live pacer, called after each frame drawn (none while paused): the
+// browser's callbacks do the waiting, so the rate only sets the period that
+// must build up before the next frame.
+void paceLive(int rate) {
+    live.periodMs = 1000.0 / rate;
+    ++framesDrawn;
+}
+
 bool liveCallback(double nowMs) {
     // A callback's time stamp is when its display frame began, which may
     // lie before the start.
     const double elapsed = std::max(nowMs - live.lastCallbackMs, 0.0);
     live.lastCallbackMs = nowMs;
     if (pageHidden()) return true;
-    live.backlogMs = std::min(live.backlogMs + elapsed, 2 * framePeriodMs);
+    live.backlogMs = std::min(live.backlogMs + elapsed, 2 * live.periodMs);
     web::dispatchDueTimers();
-    if (live.backlogMs < framePeriodMs) return true;
-    live.backlogMs -= framePeriodMs;
+    if (live.backlogMs < live.periodMs) return true;
+    live.backlogMs -= live.periodMs;
     const bool goesOn = sceneStep() != 0;
-    ++framesDrawn;
     web::showPresentedFrame();
     if (goesOn) return true;
     releaseScene();
@@ -117,9 +127,8 @@ bool liveCallback(double nowMs) {
 }
 
 void startLive() {
-    // A new start measures the machine again.
-    halfResRequested = 0;
     setUpScene(-1);
+    framePacer = paceLive;
     live = LiveTiming{emscripten_get_now(), framePeriodMs};
     frameCallback = liveCallback;
 }
@@ -159,6 +168,7 @@ bool offscreenCallback(double) {
 
 void startOffscreen(const PageQuery& query) {
     web::setManualClock(true);
+    framePacer = paceFrame;
     web::setScreenSize(query.width, query.height);
     offscreen = OffscreenRun{query.frames, 0.0};
     openWindow();
@@ -180,10 +190,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int lumi_start(const char* search) {
     if (!query) {
         const std::string text = "This address cannot be shown: " + error +
                                  ". Open index.html alone for the animation, or index.html?seed=S&frames=N&size=WxH "
-                                 "(S 0 to 4294967295, N 1 to 1000000, W 16 to 7680, H 16 to 4320) for frame N.";
+                                 "(S 0 to 4294967295, N 1 to 1000000, W 16 to 7680, H 16 to 4320) for frame N; "
+                                 "either may add fps=R, resolution=auto|half|full and on-battery=run|save|pause.";
         platform::web::showPageMessage(text.c_str());
         return 0;
     }
+    for (const auto& [name, value] : query->settings) applySetting(name, value);
     if (query->offscreen) {
         page::startOffscreen(*query);
         return 2;

@@ -2,6 +2,9 @@
 // (option_values.h): a bad address gets a message, not a guess.
 #include "page_query.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "option_values.h"
 
 namespace lumivortex::page {
@@ -13,11 +16,19 @@ using render_tool::parseRange;
 using render_tool::parseSize;
 using render_tool::parseWhole;
 
+// The settings the page offers: the program's, but for the monitors (a
+// page has one canvas).
+constexpr std::string_view settingNames[] = {"fps", "resolution", "on-battery"};
+
 // Reads one "name=value" into the query; false with `error` set otherwise.
 bool takeParameter(std::string_view parameter, PageQuery& query, unsigned& seen, std::string& error) {
     const std::size_t equals = parameter.find('=');
     const std::string_view name = parameter.substr(0, equals);
     const std::string_view value = equals == std::string_view::npos ? "" : parameter.substr(equals + 1);
+    if (std::find(std::begin(settingNames), std::end(settingNames), name) != std::end(settingNames)) {
+        query.settings.emplace_back(name, value);
+        return true;
+    }
     constexpr std::string_view names[] = {"frames", "seed", "size"};
     unsigned bit = 0;
     while (bit < std::size(names) && names[bit] != name) ++bit;
@@ -49,7 +60,7 @@ std::optional<PageQuery> parsePageQuery(std::string_view search, std::string& er
         search = amp == std::string_view::npos ? std::string_view{} : search.substr(amp + 1);
         if (!parameter.empty() && !takeParameter(parameter, query, seen, error)) return std::nullopt;
     }
-    query.offscreen = seen != 0;
+    query.offscreen = seen != 0;  // settings alone leave the animation
     if (query.offscreen && query.frames == 0) {
         error = "frames=N is required";
         return std::nullopt;

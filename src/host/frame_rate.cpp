@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/clock.h"
+#include "host/input_state.h"
 #include "host/worker.h"
 #include "platform/platform.h"
 
@@ -17,6 +18,19 @@ int frameRateValid = 0;
 namespace {
 int sampleCount = 10;
 int writePosition = 0;
+
+// A long period (a low frame rate) is slept in slices, so that a key
+// released meanwhile is answered at once rather than at the period's end.
+constexpr unsigned longestSleepMs = 100;
+
+// At least one slice, so that 0 ms still yields.
+void sleepUntilAKeyIsReleased(unsigned milliseconds) {
+    do {
+        const unsigned slice = std::min(milliseconds, longestSleepMs);
+        hostSleep(slice);
+        milliseconds -= slice;
+    } while (milliseconds > 0 && inputState.keysReleased[0] == 0);
+}
 }  // namespace
 
 int rateFromSamples(std::uint32_t sum, int n) {
@@ -62,7 +76,7 @@ void paceFrame(int target) {
     auto period = static_cast<std::int64_t>(ticksPerSecond / static_cast<unsigned>(target));
     auto remaining = period - static_cast<std::uint32_t>(clockSlots[meterClockSlot]);
     if (remaining > 0)
-        hostSleep(static_cast<unsigned>((remaining + 50) / 100));  // nearest ms; 0 only yields
+        sleepUntilAKeyIsReleased(static_cast<unsigned>((remaining + 50) / 100));  // nearest ms
     else
         workerCheckpoint();
 }

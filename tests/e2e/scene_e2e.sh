@@ -45,6 +45,8 @@ window_id() {
     xwininfo -root -tree | awk 'index($0, "\"Lumivortex\":") { print $1; exit }'
 }
 
+has_window() { [[ -n $(window_id) ]]; }
+
 # animation_window: the animation started and shown; sets window to its id.
 animation_window() {
     start_animation
@@ -264,6 +266,30 @@ covered_window_close_ends_it() {
     wait_for 20 idle || fail "$cpu_share % of a core used while covered"
     "$X11PROBE" close "$window"
     expect_exit 5
+}
+
+# fake_power_supply ONLINE: a laptop's power-supply folders, its charger
+# online (1) or not (0) and its battery discharging, in $work/power.
+fake_power_supply() {
+    mkdir -p "$work/power/AC" "$work/power/BAT0"
+    echo Mains >"$work/power/AC/type"
+    echo "$1" >"$work/power/AC/online"
+    echo Battery >"$work/power/BAT0/type"
+    echo Discharging >"$work/power/BAT0/status"
+}
+
+# With --on-battery pause, on battery the program draws nothing (the window
+# stays black, the program idle) yet Esc is heard; plugged in, the
+# animation starts within seconds.
+paused_on_battery_until_plugged_in() {
+    fake_power_supply 0
+    LUMIVORTEX_POWER_SUPPLY=$work/power start_animation --on-battery pause
+    wait_for 10 has_window || fail "no Lumivortex window"
+    wait_for 20 idle || fail "$cpu_share % of a core used while paused on battery"
+    ! picture_moves || fail "the picture moves while paused on battery"
+    echo 1 >"$work/power/AC/online"
+    wait_for 10 centre_lively || fail "plugged in: $why"
+    expect_exit 5 Escape
 }
 
 "$@"

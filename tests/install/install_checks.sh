@@ -159,6 +159,19 @@ xscreensaver_entry() {
     [[ $(xmllint --xpath 'count(/screensaver/command)' "$xml") == 1 ]] || fail "more than one command element"
     [[ -n $(xmllint --xpath 'normalize-space(/screensaver/@_label)' "$xml") ]] || fail "no label"
     [[ -n $(xmllint --xpath 'normalize-space(/screensaver/_description)' "$xml") ]] || fail "no description"
+    # Each choice has one default (an option without arguments), and the
+    # program takes every option's arguments without a complaint.
+    local select args
+    for select in $(xmllint --xpath '/screensaver/select/@id' "$xml" | sed 's/ id="\([^"]*\)"/\1 /g'); do
+        [[ $(xmllint --xpath "count(/screensaver/select[@id='$select']/option[not(@arg-set)])" "$xml") == 1 ]] \
+            || fail "select $select has no single default"
+    done
+    while IFS= read -r args; do
+        [[ -n $args ]] || continue
+        # shellcheck disable=SC2086  # the settings tool splits them too
+        "$BUILD_DIR/src/lumivortex" $args --help >/dev/null 2> "$work/args.log" || fail "'$args': exit code $?"
+        [[ ! -s $work/args.log ]] || fail "'$args': $(cat "$work/args.log")"
+    done <<< "$(xmllint --xpath '/screensaver/select/option/@arg-set' "$xml" | sed 's/ arg-set="\([^"]*\)"/\1\n/g')"
 }
 
 desktop_entry() {

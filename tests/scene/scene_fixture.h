@@ -10,6 +10,7 @@
 #include "framebuffer/frame_buffer.h"
 #include "framebuffer/half_resolution.h"
 #include "host/frame_rate.h"
+#include "host/host_main.h"
 #include "host/host_config.h"
 #include "host/input_state.h"
 #include "host/program_options.h"
@@ -48,6 +49,21 @@ protected:
         halfResRequested = 0;
         resetProgramOptions();
         platform::headless::reset();
+    }
+
+    // Esc pressed and released at once, as the window thread would pass it on.
+    static void typeEscape() {
+        platform::Message down{platform::MessageType::KeyDown, 27};
+        platform::Message up{platform::MessageType::KeyUp, 27};
+        platform::headless::dispatchMessage(down);
+        platform::headless::dispatchMessage(up);
+    }
+
+    // The program without arguments; its exit code.
+    static int runProgram() {
+        char program[] = "lumivortex";
+        char* argv[] = {program, nullptr};
+        return hostMain(1, argv);
     }
 };
 

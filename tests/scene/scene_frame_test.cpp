@@ -78,14 +78,9 @@ TEST_P(SceneFrameTest, FrameThreeHundredIsPinned) {
         ASSERT_EQ(view.width, sceneTestWidth);
         ASSERT_EQ(view.height, sceneTestHeight);
         checksum = surfaceChecksum(view);
-        platform::Message down{platform::MessageType::KeyDown, 27};
-        platform::Message up{platform::MessageType::KeyUp, 27};
-        headless::dispatchMessage(down);
-        headless::dispatchMessage(up);
+        typeEscape();
     });
-    char program[] = "lumivortex";
-    char* argv[] = {program, nullptr};
-    EXPECT_EQ(hostMain(1, argv), 0);
+    EXPECT_EQ(runProgram(), 0);
     EXPECT_EQ(framesSeen, pinnedFrame);
     EXPECT_TRUE(headless::messageBoxes().empty());
     EXPECT_EQ(halfResRequested, c.halfResolution ? 1 : 0);

@@ -30,6 +30,8 @@ const offscreenCases = [
   { seed: 7, frames: 300, size: '640x360' },
   { seed: 3, frames: 40, size: '1920x1080' },
   { seed: 11, frames: 310, size: '320x180' },
+  // Every second step of the animation: frame 20 is its step 40.
+  { seed: 5, frames: 20, size: '320x180', fps: 15 },
 ];
 
 // Addresses the page must refuse with a message (and what it says why).
@@ -182,9 +184,9 @@ const canvasChecksum = (page) => page.evaluate(() => {
 
 async function offscreenFrames(browser, base, label) {
   for (const run of offscreenCases) {
-    const expected = nativeChecksum(run);
+    const expected = nativeChecksum(run, run.fps ? ['--fps', String(run.fps)] : []);
     const opened = await openPage(browser, base);
-    const query = `?seed=${run.seed}&frames=${run.frames}&size=${run.size}`;
+    const query = `?seed=${run.seed}&frames=${run.frames}&size=${run.size}` + (run.fps ? `&fps=${run.fps}` : '');
     await opened.page.goto(base + 'index.html' + query);
     await opened.page.waitForFunction(() => /^[0-9a-f]{16}$/.test(document.getElementById('checksum').textContent),
       waitLong);
@@ -271,6 +273,33 @@ async function hiddenTab(browser, base) {
   await waitForFrames(page, drawn + 5);
   check(true, 'a tab shown again: the animation goes on');
   await closePage(opened, 'a hidden tab');
+}
+
+// On a discharging battery "on-battery=pause" draws nothing; plugged in, the
+// animation starts within the program's look every two seconds.
+async function pausedOnBattery(browser, base) {
+  const opened = await openPage(browser, base, {
+    prepare: () => {
+      const listeners = [];
+      window.fakeBattery = {
+        charging: false,
+        addEventListener: (type, listener) => listeners.push(listener),
+        plugIn() { this.charging = true; listeners.forEach((listener) => listener()); },
+      };
+      navigator.getBattery = () => Promise.resolve(window.fakeBattery);
+    },
+  });
+  const { page } = opened;
+  await page.goto(base + 'index.html?on-battery=pause');
+  await page.waitForFunction(() => window.calledFrames > 0, waitLong);  // the program runs
+  const called = await page.evaluate(() => window.calledFrames);
+  // Two seconds of callbacks at 60 per second.
+  await page.waitForFunction((n) => window.calledFrames >= n, waitLong, called + 120);
+  check(await framesDrawn(page) === 0, 'paused on battery: no frame drawn');
+  await page.evaluate(() => window.fakeBattery.plugIn());
+  await waitForFrames(page, 5);
+  check(true, 'plugged in: the animation starts');
+  await closePage(opened, 'paused on battery');
 }
 
 async function refusedAddresses(browser, base) {
@@ -378,6 +407,7 @@ try {
       await liveAnimation(browser, base, label);
     }
     await hiddenTab(browser, server.base);
+    await pausedOnBattery(browser, server.base);
     await refusedAddresses(browser, server.base);
     await missingBrowserFeatures(browser, server.base);
     await failingProgram(browser, server.base);

@@ -26,6 +26,9 @@ EM_JS(void, putFrameOnCanvas, (const std::uint32_t* pixels, int width, int heigh
 EM_JS(void, putMessageOnPage, (const char* text), {
     LumiPage.showMessage(UTF8ToString(text));
 });
+EM_JS(int, pageRunsOnBattery, (), {
+    return LumiPage.runsOnBattery() ? 1 : 0;
+});
 // clang-format on
 
 namespace lumivortex::platform {
@@ -227,6 +230,8 @@ std::uint64_t clockTicks() {
 }
 
 std::uint32_t tickCountMs() { return static_cast<std::uint32_t>(clockTicks() / web::ticksPerMs); }
+
+bool onBatteryPower() { return pageRunsOnBattery() != 0; }
 
 void sleepMs(unsigned milliseconds) {
     if (state.manualClock) state.manualTicks += std::uint64_t{milliseconds} * web::ticksPerMs;

@@ -12,6 +12,9 @@ const context = canvas.getContext('2d', { alpha: false });
 const stillPage = document.getElementById('still');
 let animating = false;
 let broken = false;
+// Battery or mains as the browser tells it; a browser that does not tell
+// counts as plugged in.
+let dischargingBattery = false;
 
 function showPanel(panel, shown) {
   panel.hidden = !shown;
@@ -36,6 +39,9 @@ const LumiPage = {
     animating = false;
     showPanel(stillPage, true);
     document.getElementById('start-again').focus();
+  },
+  runsOnBattery() {
+    return dischargingBattery;
   },
   showChecksum(checksum, frames, workMs) {
     document.getElementById('frame').textContent = frames;
@@ -112,6 +118,16 @@ var Module = {
   },
 };
 
+function followBattery() {
+  if (!navigator.getBattery) return;
+  navigator.getBattery().then((battery) => {
+    const read = () => { dischargingBattery = !battery.charging; };
+    read();
+    battery.addEventListener('chargingchange', read);
+  }).catch(() => {});
+}
+
+followBattery();
 window.addEventListener('error', (event) => fail(event.message));
 window.addEventListener('unhandledrejection', (event) => fail(String(event.reason)));
 window.addEventListener('pointerdown', askForFullScreen);
