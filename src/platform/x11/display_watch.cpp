@@ -18,7 +18,9 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/x11/connection.h"
 #include "platform/x11/full_screen.h"
@@ -32,21 +34,45 @@ namespace {
 
 constexpr auto powerQueryInterval = std::chrono::milliseconds(250);
 
+struct ShowingWindow {
+    Window window;
+    int visibility = VisibilityUnobscured;
+};
+
 Display* display = nullptr;
 Window watched = 0;  // 0: no window is watched
+std::vector<ShowingWindow> showing;  // the watched window first
 bool hasDpms = false;
 bool hasServerSaver = false;
-int visibility = VisibilityUnobscured;
 std::optional<int> powerLevel;
 bool serverSaverOn = false;
 std::chrono::steady_clock::time_point nextPowerQuery{};
+
+void noteVisibility(const XVisibilityEvent& event) {
+    for (ShowingWindow& w : showing)
+        if (w.window == event.window) w.visibility = event.state;
+}
+
+// The least obscured of the windows (Unobscured < PartiallyObscured < FullyObscured).
+int bestVisibility() {
+    if (showing.empty()) return VisibilityUnobscured;
+    int best = VisibilityFullyObscured;
+    for (const ShowingWindow& w : showing) best = std::min(best, w.visibility);
+    return best;
+}
+
+std::vector<Window> showingIds() {
+    std::vector<Window> ids;
+    for (const ShowingWindow& w : showing) ids.push_back(w.window);
+    return ids;
+}
 
 void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         noteStackingEvent(event);
-        if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
+        if (event.type == VisibilityNotify) noteVisibility(event.xvisibility);
         else if (!takeImageEvent(event) && !takeMonitorEvent(event)) takeFullScreenEvent(event);
     }
 }
@@ -97,7 +123,8 @@ void watchWindow(SDL_Window* window) {
     // it, the window only goes unwatched.
     if (!trapErrors([&] { selectMoreInput(target, VisibilityChangeMask); })) return;
     watched = target;
-    watchWindowsAbove(display, target);
+    showing = {{target}};
+    watchWindowsAbove(display, showingIds());
     findPowerExtensions();
 }
 
@@ -106,13 +133,27 @@ void watchPowerState() {
     if (display) findPowerExtensions();
 }
 
+void watchAlso(std::span<const Window> windows) {
+    if (!watched) return;
+    std::vector<ShowingWindow> now{showing.front()};
+    for (const Window window : windows) {
+        if (window == watched) continue;
+        const auto known = std::find_if(showing.begin(), showing.end(),
+                                        [window](const ShowingWindow& w) { return w.window == window; });
+        if (known != showing.end()) now.push_back(*known);
+        else if (trapErrors([&] { selectMoreInput(window, VisibilityChangeMask); })) now.push_back({window});
+    }
+    showing = std::move(now);
+    watchWindowsAbove(display, showingIds());
+}
+
 void stopWatchingWindow() {
     stopWatchingWindowsAbove();
     display = nullptr;
     watched = 0;
+    showing.clear();
     hasDpms = false;
     hasServerSaver = false;
-    visibility = VisibilityUnobscured;
     powerLevel.reset();
     serverSaverOn = false;
     nextPowerQuery = {};
@@ -133,6 +174,6 @@ int displayEventsFd() { return display ? ConnectionNumber(display) : -1; }
 
 bool displayEventsQueued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
-bool windowSeen() { return framesWanted(visibility, powerLevel, serverSaverOn) && !hiddenByWindowsAbove(); }
+bool windowSeen() { return framesWanted(bestVisibility(), powerLevel, serverSaverOn) && !hiddenByWindowsAbove(); }
 
 }  // namespace lumivortex::platform::x11

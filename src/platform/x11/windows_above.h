@@ -1,4 +1,5 @@
-// Whether the windows stacked above ours hide it. Under a compositing
+// Whether the windows stacked above ours hide them (every one of ours that
+// shows the animation). Under a compositing
 // manager every window is redirected, and the server no longer reports our
 // window's visibility; the root's children above our top-level window (the
 // window manager's frame, or ours), in their stacking order and shapes,
@@ -20,10 +21,13 @@
 
 #include <X11/Xlib.h>
 
+#include <span>
+
 namespace lumivortex::platform::x11 {
 
-// Starts watching the windows above `window`, a window of `display`.
-void watchWindowsAbove(Display* display, Window window);
+// Starts watching the windows above `windows`, windows of `display` (again
+// when they change).
+void watchWindowsAbove(Display* display, std::span<const Window> windows);
 void stopWatchingWindowsAbove();
 
 // Marks the reading stale when the event tells of a window's coming, going,
@@ -33,8 +37,8 @@ void noteStackingEvent(const XEvent& event);
 // Reads the windows above ours again when the last reading is stale.
 void readWindowsAbove();
 
-// The last reading; false while nothing is watched, and after a reading
-// that failed (a window went while it was read: its going is an event
+// The last reading: every watched window is hidden; false while nothing
+// is watched, and after a reading that failed (a window went while it was read: its going is an event
 // that brings a new reading).
 bool hiddenByWindowsAbove();
 
