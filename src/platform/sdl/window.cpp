@@ -107,7 +107,10 @@ void createCoverWindows(const std::vector<SDL_Rect>& areas) {
         if (SDL_Window* cover = createCoverWindow(areas[i])) coverWindows.push_back(cover);
 }
 
-void destroyCoverWindow(SDL_Window* cover);
+void destroyCoverWindow(SDL_Window* cover) {
+    x11::forgetFullScreen(x11::xWindowOf(cover));
+    SDL_DestroyWindow(cover);
+}
 
 // A cover that shows a view is painted by the presents (and black by the
 // server until the first): it never gets SDL's surface, an image of its size.
@@ -146,10 +149,6 @@ void keepCoverWindows(std::size_t count) {
     for (SDL_Window* cover : gone) destroyCoverWindow(cover);
 }
 
-void destroyCoverWindow(SDL_Window* cover) {
-    x11::forgetFullScreen(x11::xWindowOf(cover));
-    SDL_DestroyWindow(cover);
-}
 
 }  // namespace
 

@@ -20,9 +20,9 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/connection.h"
@@ -41,6 +41,7 @@ struct FrameImage {
     Pixmap pixmap = 0;
     Picture picture = 0;
     bool pixmapShared = false;  // the pixmap is the image's own memory
+    bool pictureTried = false;
 };
 
 struct ShownView {
@@ -248,16 +249,28 @@ void fillImage(int image, const PresentRequest& request, bool lent) {
 // The image as a picture to scale from, made at its first scaled view:
 // a pixmap on the image's own shared memory where the server makes such
 // pixmaps, else one of its own that each present puts the image into.
+// Tried once: a server that refuses leaves the scaled views unshown.
 bool makePicture(FrameImage& f) {
-    if (f.picture) return true;
+    if (std::exchange(f.pictureTried, true)) return f.picture != 0;
     const auto w = static_cast<unsigned>(imageWidth), h = static_cast<unsigned>(imageHeight);
-    f.pixmapShared = f.shared && sharedPixmaps;
-    f.pixmap = f.pixmapShared ? XShmCreatePixmap(display, target, f.shm.shmaddr, &f.shm, w, h, static_cast<unsigned>(depth))
-                              : XCreatePixmap(display, target, w, h, static_cast<unsigned>(depth));
+    const auto d = static_cast<unsigned>(depth);
     XRenderPictFormat* format = XRenderFindStandardFormat(display, PictStandardRGB24);
-    if (f.pixmap && format) f.picture = XRenderCreatePicture(display, f.pixmap, format, 0, nullptr);
-    if (f.picture) XRenderSetPictureFilter(display, f.picture, FilterBilinear, nullptr, 0);
-    return f.picture != 0;
+    f.pixmapShared = f.shared && sharedPixmaps;
+    const bool made = format && trapErrors([&] {
+        f.pixmap = f.pixmapShared ? XShmCreatePixmap(display, target, f.shm.shmaddr, &f.shm, w, h, d)
+                                  : XCreatePixmap(display, target, w, h, d);
+        f.picture = XRenderCreatePicture(display, f.pixmap, format, 0, nullptr);
+        XRenderSetPictureFilter(display, f.picture, FilterBilinear, nullptr, 0);
+    });
+    if (!made) {
+        trapErrors([&] {
+            if (f.picture) XRenderFreePicture(display, f.picture);
+            if (f.pixmap) XFreePixmap(display, f.pixmap);
+        });
+        f.picture = 0;
+        f.pixmap = 0;
+    }
+    return made;
 }
 
 // Puts `from` of the image at (x, y) of `drawable`; true when a completion follows.
@@ -296,22 +309,17 @@ int stretchViews(FrameImage& f) {
     return f.pixmapShared ? putImage(f, marker, {0, 0, 1, 1}, 0, 0) : copied;
 }
 
-// Every view's part of `presented` (of the image); the completions that follow.
+// Every view's part of `presented` (of the image), the target's whole
+// image where no views were set; the completions that follow.
 int putViews(int image, const MonitorRect& presented) {
     FrameImage& f = images[image];
-    if (views.empty()) {
-        const ViewPut put = planViewPut({0, 0, imageWidth, imageHeight}, imageWidth, imageHeight, imageWidth,
-                                        imageHeight, presented);
-        const int completions = put.from.width > 0 ? putImage(f, target, put.from, put.toX, put.toY) : 0;
-        XFlush(display);
-        return completions;
-    }
     int completions = stretchViews(f);
-    for (const ShownView& shown : views) {
-        const ImageView& v = shown.view;
+    const auto putPlain = [&](const ImageView& v) {
         const ViewPut put = planViewPut(v.source, v.width, v.height, imageWidth, imageHeight, presented);
         if (!put.stretched && put.from.width > 0) completions += putImage(f, v.window, put.from, put.toX, put.toY);
-    }
+    };
+    if (views.empty()) putPlain({target, {0, 0, imageWidth, imageHeight}, imageWidth, imageHeight});
+    for (const ShownView& shown : views) putPlain(shown.view);
     XFlush(display);
     return completions;
 }
