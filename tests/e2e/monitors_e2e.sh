@@ -26,17 +26,18 @@ alike() {
     same=$((10#$same)) shifted=$((10#$shifted))
 }
 
-# start_mode MODE: the animation in that mode, lively on the primary monitor.
+# start_mode MODE X: the animation in that mode, lively on the primary
+# monitor around the frame's middle, at column X.
 start_mode() {
     start "$1" "$LUMIVORTEX" --monitors "$1"
     pid=$last_pid
     wait_for 30 placed "$two_monitors" || fail "$1: windows at $geometry"
-    wait_for 30 lively 760 340 400 400 || fail "$1: primary monitor: $why"
+    wait_for 30 lively $(($2 - 200)) 340 400 400 || fail "$1: primary monitor: $why"
 }
 
 # Primary: the animation on the primary monitor, black beside it.
 primary_mode() {
-    start_mode primary
+    start_mode primary 960
     covers_black 1920,0 2560,360 3199,0 3199,719 1920,719
     expect_exit "$pid" 5 xdotool key Escape
 }
@@ -49,10 +50,23 @@ mirrored() {
     ((same * 3 < shifted))
 }
 
+# second_monitor_moves: two screenshots of the second monitor's middle differ.
+second_monitor_moves() {
+    screenshot "$work/before.png" 2360 210 400 300 || fail "screenshot"
+    screenshot "$work/after.png" 2360 210 400 300 || fail "screenshot"
+    ! cmp -s "$work/before.png" "$work/after.png"
+}
+
+# Mirror; then a window over the primary monitor hides one of the two
+# windows that show the animation, which goes on on the other.
 mirror_mode() {
-    start_mode mirror
-    wait_for 30 lively 2240 160 640 400 || fail "mirror: second monitor: $why"
+    start_mode mirror 960
     wait_for 10 mirrored || fail "mirror: second monitor unlike the first (difference $same, aside $shifted)"
+    start cover "$X11PROBE" window 1920 1080 0 0
+    local cover=$last_pid
+    "$X11PROBE" expect 5000 960,540=ffffff 1919,1079=ffffff >"$work/expect.out" || fail "no cover on the primary monitor"
+    wait_for 10 second_monitor_moves || fail "mirror: the animation stopped with one monitor covered"
+    stop_children "$cover"
     expect_exit "$pid" 5 xdotool key Escape
 }
 
@@ -74,7 +88,7 @@ seam_continues() {
 # Span follows the monitors: the right one goes (one window is left, with
 # the whole frame) and comes back as large as the primary.
 span_mode() {
-    start_mode span
+    start_mode span 1600
     xrandr --delmonitor right
     screen_mode 1920 1080
     wait_for 30 placed "1920x1080+0+0 " || fail "span: the right monitor's window stayed: windows at $geometry"
