@@ -1,14 +1,15 @@
-// Display watch: the visibility events of the watched window come on the
-// program's own connection (SDL's connection selects none), which the
-// window thread's loop waits on beside SDL's and drains after every wait,
-// together with the events of the windows above it (windows_above.h), the
+// Display watch: the visibility events of the watched window (and of the
+// other windows that show the animation) come on the program's own
+// connection (SDL's connection selects none), which the window thread's
+// loop waits on beside SDL's and drains after every wait, together with
+// the events of the windows above them (windows_above.h), the
 // completions of the window images' puts (window_images.h), the changes of
 // the monitors (monitors.h) and what window managers do with our
 // full-screen windows (full_screen.h); the power state (the DPMS level and
 // whether the server's screen saver is on) is two round trips, so it is
-// asked at most every quarter second. The readings feed framesWanted; the
-// present handler asks windowSeen, which also asks whether the windows
-// above hide ours. A host's window has its own loop, which reads our
+// asked at most every quarter second. The readings, with the least
+// obscured window's visibility, feed framesWanted; the present handler asks
+// windowSeen, which also asks whether the windows above hide all of ours. A host's window has its own loop, which reads our
 // connection's events itself: there only the power state is read.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"

@@ -1,11 +1,11 @@
 // Windows above ours: an event of the watch marks the reading stale (so
 // does a change of opacity of a window that was read); the next
-// readWindowsAbove asks the server, for each of our windows, its place on the screen,
-// the root's children in stacking order (bottom first) and, for each child
-// above our top-level window that could hide it, its attributes, opacity
-// and shape rectangles, and hands the rectangles to hiddenUnder
-// (covered_area.h). Every request of a reading is trapped: a window may go
-// at any moment.
+// readWindowsAbove asks the server, for each of our windows until one is
+// seen, its place on the screen, the root's children in stacking order
+// (bottom first) and, for each child above its top-level window that could
+// hide it, its attributes, opacity and shape rectangles, and hands the
+// rectangles to hiddenUnder (covered_area.h). Every request of a reading
+// is trapped: a window may go at any moment.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/windows_above.h"

@@ -1,9 +1,8 @@
-// Whether the windows stacked above ours hide them (every one of ours that
-// shows the animation). Under a compositing
-// manager every window is redirected, and the server no longer reports our
-// window's visibility; the root's children above our top-level window (the
-// window manager's frame, or ours), in their stacking order and shapes,
-// tell instead. Their changes come as events on the program's own
+// Whether the windows stacked above ours hide every one of ours that shows
+// the animation. Under a compositing manager every window is redirected,
+// and the server no longer reports our windows' visibility; the root's
+// children above each of our top-level windows (the window manager's
+// frame, or ours), in their stacking order and shapes, tell instead. Their changes come as events on the program's own
 // connection (SubstructureNotify on the root, StructureNotify on both the
 // root and our window, PropertyNotify of the opacity on the windows read),
 // which only mark the last reading stale: the windows are read from the
