@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# program_cpu.sh [--wayland | --compositor NAME] [--covered] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
+# program_cpu.sh [--wayland | --compositor NAME] [--covered] [--monitors MODE] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
 # the real program, paced as it runs for a user, on a display server of its
 # own: an Xvfb screen, with --compositor composited by NAME (xfwm4 or picom:
 # tests/e2e/compositors.sh), or with --wayland a headless sway with one
 # output (sway.sh; the program then runs as the unprivileged test user when
-# this runs as root). After a warm-up of 5 s it prints the share of one core
+# this runs as root). --monitors MODE (X11): two WIDTH x HEIGHT monitors side
+# by side, the program run with --monitors MODE (primary, mirror, span). After a warm-up of 5 s it prints the share of one core
 # the program and the display server (and the compositing manager) each
 # used over SECONDS (the user pays them all), and the program's peak
 # resident memory. --covered first hides the program: on Wayland the output
@@ -15,25 +16,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: $0 [--wayland | --compositor NAME] [--covered] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
+    echo "usage: $0 [--wayland | --compositor NAME] [--covered] [--monitors MODE] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
     exit 2
 }
-wayland=0 covered=0 compositor=""
+wayland=0 covered=0 compositor="" monitors=""
 while [[ ${1:-} == --* ]]; do
     case $1 in
         --wayland) wayland=1 ;;
         --covered) covered=1 ;;
         --compositor) compositor=${2:-}; [[ -n $compositor ]] || usage; shift ;;
+        --monitors) monitors=${2:-}; [[ -n $monitors ]] || usage; shift ;;
         *) usage ;;
     esac
     shift
 done
-((!wayland)) || [[ -z $compositor ]] || usage
+((!wayland)) || [[ -z $compositor && -z $monitors ]] || usage
 width=${1:-1920} height=${2:-1080} seconds=${3:-20}
 [[ $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ && $seconds =~ ^[0-9]+$ ]] || usage
 shift $(($# < 3 ? $# : 3))
 program=("$@")
 ((${#program[@]})) || program=(build/release/src/lumivortex /s)
+[[ -z $monitors ]] || program+=(--monitors "$monitors")
 
 # work, start, wait_for, fail; what was started is stopped on exit.
 source tests/e2e/e2e_common.sh
@@ -44,8 +47,15 @@ X11PROBE=${X11PROBE:-build/release/tools/x11probe/x11probe}
 # with a compositing manager compositor_pid.
 start_on_xvfb() {
     source tests/e2e/xvfb.sh
-    start_xvfb "$work" -screen 0 "${width}x${height}x24"
-    started+=("$xvfb_pid")
+    if [[ -n $monitors ]]; then
+        # About 96 dpi.
+        local monitor="$width/$((width * 254 / 960))x$height/$((height * 254 / 960))"
+        start_two_monitor_server "$((2 * width))x$height" "$monitor" "$monitor"
+        width=$((2 * width))  # the cover window hides both
+    else
+        start_xvfb "$work" -screen 0 "${width}x${height}x24"
+        started+=("$xvfb_pid")
+    fi
     server_name=xvfb server_pid=$xvfb_pid
     if [[ -n $compositor ]]; then
         source tests/e2e/compositors.sh

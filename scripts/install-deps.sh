@@ -14,7 +14,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libstb-dev
-  libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxss-dev
+  libx11-dev libxext-dev libxrandr-dev libxrender-dev libxfixes-dev libxss-dev
   libwayland-dev wayland-protocols libxkbcommon-dev
 )
 

@@ -163,18 +163,54 @@ descendant() {
     return 1
 }
 
-# start_two_monitor_server (with xvfb.sh): an X server of the case's own
-# with two monitors side by side on one 2304 x 720 screen (RandR monitors,
-# which Xvfb keeps while it does not reset): the left one, 1280 x 720,
-# primary; the right one 1024 x 600. The root is white, so a black cover
-# shows.
+# start_two_monitor_server [SCREEN LEFT RIGHT] (with xvfb.sh): an X server
+# of the case's own with two monitors side by side at the top of one screen
+# (RandR monitors, which Xvfb keeps while it does not reset): the left one
+# primary. By default a 2304 x 720 screen, the left monitor 1280 x 720
+# (1280/338x720/190: pixels/millimetres, as xrandr --setmonitor takes them),
+# the right one 1024 x 600. The root is white, so a black cover shows.
 start_two_monitor_server() {
-    start_xvfb "$work" -screen 0 2304x720x24 || fail "no X server"
+    local left=${2:-1280/338x720/190}
+    start_xvfb "$work" -screen 0 "${1:-2304x720}x24" || fail "no X server"
     started+=("$xvfb_pid")
-    xrandr --setmonitor left 1280/338x720/190+0+0 screen >/dev/null
-    xrandr --setmonitor right 1024/270x600/160+1280+0 none >/dev/null
+    xrandr --setmonitor left "$left+0+0" screen >/dev/null
+    xrandr --setmonitor right "${3:-1024/270x600/160}+${left%%/*}+0" none >/dev/null
     xrandr --output screen --primary
     xsetroot -solid white
+}
+
+# --- our windows and the monitors (X11) ---------------------------------------
+
+geometry=""  # the last our_windows, for the failure messages
+
+# our_windows: "WxH+X+Y" of each window of ours, sorted.
+our_windows() {
+    local id
+    for id in $(xdotool search --name '^Lumivortex$' 2>/dev/null); do
+        xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+            /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
+    done | sort | tr '\n' ' '
+}
+
+# placed EXPECTED: our windows lie exactly there.
+placed() {
+    geometry=$(our_windows)
+    [[ $geometry == "$1" ]]
+}
+
+# covers_black X,Y...: the screen is black at these points.
+covers_black() {
+    local point points=()
+    for point in "$@"; do points+=("$point=000000"); done
+    "$X11PROBE" expect 5000 "${points[@]}" >"$work/pixels.out" || fail "cover not black: $(cat "$work/pixels.out")"
+}
+
+# screen_mode W H: the output's mode becomes W x H (and the screen that
+# size), which the server tells its clients: the monitors are read again.
+screen_mode() {
+    xrandr --newmode "$1x$2" 100 "$1" $(($1 + 20)) $(($1 + 120)) $(($1 + 220)) "$2" $(($2 + 1)) $(($2 + 4)) $(($2 + 30)) 2>/dev/null || true
+    xrandr --addmode screen "$1x$2" 2>/dev/null || true
+    xrandr --output screen --mode "$1x$2"
 }
 
 # layout_area NAME OUTPUT...: prints "X Y W H" of output NAME, in layout

@@ -13,7 +13,7 @@ source "$here/e2e_common.sh"
 source "$here/xvfb.sh"
 
 # Results of the last look at the screen, for the failure messages.
-panel="" geometry=""
+panel=""
 
 # --- the managers --------------------------------------------------------------
 
@@ -63,21 +63,6 @@ panel_shown() {
     [[ $panel != ffffff ]]
 }
 
-# our_windows: "WxH+X+Y" of each window of ours, sorted.
-our_windows() {
-    local id
-    for id in $(xdotool search --name '^Lumivortex$' 2>/dev/null); do
-        xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-            /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
-    done | sort | tr '\n' ' '
-}
-
-# placed EXPECTED: our windows lie exactly there.
-placed() {
-    geometry=$(our_windows)
-    [[ $geometry == "$1" ]]
-}
-
 # legend_at_bottom_left HEIGHT: the key legend in its place on a frame of
 # that height at the screen's top left.
 legend_at_bottom_left() {
@@ -93,13 +78,6 @@ second_monitor_black() {
         for y in 0 200 400 585 599; do points+=("$x,$y"); done
     done
     covers_black "${points[@]}"
-}
-
-# covers_black X,Y...: the screen is black at these points.
-covers_black() {
-    local point points=()
-    for point in "$@"; do points+=("$point=000000"); done
-    "$X11PROBE" expect 5000 "${points[@]}" >"$work/pixels.out" || fail "cover not black: $(cat "$work/pixels.out")"
 }
 
 # The animation's window and the cover lie exactly on their monitors, the
@@ -166,14 +144,6 @@ mode_change_is_followed() {
     wait_for 30 legend_at_bottom_left 720 || fail "no legend at the new bottom left (frame not 1280 x 720?)"
     wait_for 30 lively 540 260 200 200 || fail "after the change: $why"
     expect_exit "$pid" 5 xdotool key Escape
-}
-
-# screen_mode W H: the output's mode becomes W x H (and the screen that
-# size), which the server tells its clients: the monitors are read again.
-screen_mode() {
-    xrandr --newmode "$1x$2" 100 "$1" $(($1 + 20)) $(($1 + 120)) $(($1 + 220)) "$2" $(($2 + 1)) $(($2 + 4)) $(($2 + 30)) 2>/dev/null || true
-    xrandr --addmode screen "$1x$2" 2>/dev/null || true
-    xrandr --output screen --mode "$1x$2"
 }
 
 # The second monitor moves, goes and comes back while the animation runs:

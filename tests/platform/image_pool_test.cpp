@@ -24,15 +24,17 @@ ImagePool poolOf(int count) {
     return pool;
 }
 
-// Steps: "L0" lends image 0, "P0" puts it (a completion follows), "D0"
-// puts it plainly (no completion), "C0" is its completion.
+// Steps: "L0" lends image 0, "P0" puts it (a completion follows), "W0"
+// puts it into two windows (two completions follow), "D0" puts it plainly
+// (no completion), "C0" is a completion of its puts.
 void run(ImagePool& pool, const std::vector<std::string>& steps) {
     for (const std::string& step : steps) {
         const int image = step[1] - '0';
         switch (step[0]) {
             case 'L': pool.lend(image); break;
-            case 'P': pool.put(image, true); break;
-            case 'D': pool.put(image, false); break;
+            case 'P': pool.put(image, 1); break;
+            case 'W': pool.put(image, 2); break;
+            case 'D': pool.put(image, 0); break;
             case 'C': pool.completed(image); break;
             default: FAIL() << "unknown step " << step;
         }
@@ -67,6 +69,11 @@ TEST(ImagePool, FreeImageAfterLendsPutsAndCompletions) {
         {1, {"C0", "L0"}, -1},
         // Plain images are read by the time the put returns.
         {1, {"L0", "D0"}, 0},
+        // Put into two windows (mirror, span): free once both are answered.
+        {1, {"L0", "W0", "C0"}, -1},
+        {1, {"L0", "W0", "C0", "C0"}, 0},
+        {2, {"L0", "W0", "L1", "W1", "C0", "C1"}, -1},
+        {2, {"L0", "W0", "L1", "W1", "C0", "C1", "C0"}, 0},
     };
     for (const PoolCase& c : cases) {
         ImagePool pool = poolOf(c.images);
@@ -82,7 +89,7 @@ TEST(ImagePool, LentImageIsFoundByItsPixelsUntilPut) {
     pool.lend(1);
     EXPECT_EQ(pool.lentImage(pixels[1]), 1);
     EXPECT_EQ(pool.lentImage(pixels[0]), -1);
-    pool.put(1, true);
+    pool.put(1, 1);
     EXPECT_EQ(pool.lentImage(pixels[1]), -1);
     EXPECT_EQ(pool.lastShown(), 1);
     EXPECT_FALSE(pool.idle());
@@ -146,7 +153,7 @@ TEST(OwnImages, ShownOnlyWhenEveryConditionHolds) {
 ImagePool pool;
 int fills = 0;
 void fillNothing(int, const PresentRequest&, bool) { ++fills; }
-bool putAwaitingCompletion(int, const PresentRequest&) { return true; }
+int putAwaitingCompletion(int, const PresentRequest&) { return 1; }
 const ImageWork silentServer{fillNothing, putAwaitingCompletion};
 
 bool present(const PresentRequest& request) { return takePresent(pool, request, silentServer); }
@@ -194,8 +201,8 @@ TEST_F(SilentServer, HeldPresentGoesOnOnceTheCompletionComes) {
 
 TEST_F(SilentServer, CopyWaitsWhileBothImagesAreRead) {
     pool = poolOf(2);
-    pool.put(0, true);
-    pool.put(1, true);
+    pool.put(0, 1);
+    pool.put(1, 1);
     std::uint32_t frameBuffer[4] = {};
     QueuedPresent worker(frameBuffer);
     runPendingCalls();

@@ -24,6 +24,13 @@
 //   x11probe compositor MS       waits up to MS milliseconds until a compositing
 //                                manager owns the screen (its _NET_WM_CM_Sn
 //                                selection); fails otherwise
+//   x11probe alike X Y W H X2 Y2 W2 H2 SHIFT
+//                                from one reading of the screen: the first
+//                                region averaged to the second's size and
+//                                compared with it; prints "SAME SHIFTED", the
+//                                mean channel difference, and that with the
+//                                first moved SHIFT pixels right (how much the
+//                                picture differs from itself a little aside)
 //   x11probe shot FILE.png [X Y W H SCALE]
 //                                saves a screenshot, or a magnified part of it
 //                                (to look at a failure)
@@ -35,6 +42,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +212,60 @@ struct Region {
     int x, y, width, height, scale;
 };
 
+using Rgb = std::array<int, 3>;
+
+// The mean colour of the first region's pixels that fall on pixel (i, j)
+// of a `width` x `height` grid laid over it.
+Rgb averageOver(XImage* image, const Region& from, int i, int j, int width, int height) {
+    const int x0 = from.x + i * from.width / width, y0 = from.y + j * from.height / height;
+    const int x1 = std::max(x0 + 1, from.x + (i + 1) * from.width / width);
+    const int y1 = std::max(y0 + 1, from.y + (j + 1) * from.height / height);
+    Rgb sum{};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned long rgb = pixelAt(image, x, y);
+            for (int c = 0; c < 3; ++c) sum[c] += static_cast<int>((rgb >> (16 - 8 * c)) & 0xff);
+        }
+    const int count = (x1 - x0) * (y1 - y0);
+    for (int& channel : sum) channel /= count;
+    return sum;
+}
+
+// The mean channel difference between `scaled` moved `shift` columns right
+// and the second region's pixels.
+double meanDifference(XImage* image, const std::vector<Rgb>& scaled, const Region& to, int shift) {
+    long long total = 0, count = 0;
+    for (int j = 0; j < to.height; ++j)
+        for (int i = shift; i < to.width; ++i) {
+            const unsigned long rgb = pixelAt(image, to.x + i, to.y + j);
+            const Rgb& a = scaled[static_cast<std::size_t>(j) * static_cast<std::size_t>(to.width) +
+                                  static_cast<std::size_t>(i - shift)];
+            for (int c = 0; c < 3; ++c) total += std::abs(a[c] - static_cast<int>((rgb >> (16 - 8 * c)) & 0xff));
+            count += 3;
+        }
+    return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
+}
+
+int compareRegions(Display* display, const Region& from, const Region& to, int shift) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    for (const Region& r : {from, to})
+        if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > attributes.width ||
+            r.y + r.height > attributes.height)
+            fail("region outside the screen");
+    if (shift < 0 || shift >= to.width) fail("bad shift");
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) fail("cannot read the screen");
+    std::vector<Rgb> scaled;
+    for (int j = 0; j < to.height; ++j)
+        for (int i = 0; i < to.width; ++i) scaled.push_back(averageOver(image, from, i, j, to.width, to.height));
+    std::printf("%.2f %.2f\n", meanDifference(image, scaled, to, 0), meanDifference(image, scaled, to, shift));
+    XDestroyImage(image);
+    return 0;
+}
+
 int saveScreenshot(Display* display, const char* path, Region region) {
     const Window root = DefaultRootWindow(display);
     if (region.width <= 0) {
@@ -250,7 +312,7 @@ Check parseCheck(const std::string& text) {
 
 [[noreturn]] void usage() {
     fail("usage: x11probe window W H X Y [PERCENT] | expect MS [-t N] X,Y=RRGGBB... | resize ID W H | "
-         "bright MS X Y W H LEVEL | close ID | cursor | saver | compositor MS | shot FILE [X Y W H SCALE]");
+         "bright MS X Y W H LEVEL | close ID | cursor | saver | compositor MS | alike X Y W H X2 Y2 W2 H2 SHIFT | shot FILE [X Y W H SCALE]");
 }
 
 int run(Display* display, int argc, char** argv) {
@@ -280,6 +342,13 @@ int run(Display* display, int argc, char** argv) {
     if (command == "cursor" && argc == 2) return reportCursor(display);
     if (command == "saver" && argc == 2) return reportServerSaver(display);
     if (command == "compositor" && argc == 3) return waitForCompositor(display, std::atoi(argv[2]));
+    if (command == "alike" && argc == 11) {
+        const auto region = [&](int first) {
+            return Region{std::atoi(argv[first]), std::atoi(argv[first + 1]), std::atoi(argv[first + 2]),
+                          std::atoi(argv[first + 3]), 1};
+        };
+        return compareRegions(display, region(2), region(6), std::atoi(argv[10]));
+    }
     if (command == "shot" && argc == 3) return saveScreenshot(display, argv[2], {});
     if (command == "shot" && argc == 8) {
         return saveScreenshot(display, argv[2],

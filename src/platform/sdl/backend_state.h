@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/cross_thread_calls.h"
+#include "platform/monitor_views.h"
 #include "platform/platform.h"
 
 namespace lumivortex::platform::sdl {
@@ -47,8 +48,20 @@ void wakeWindowThread();
 std::vector<SDL_Rect> monitorAreas();
 // Reads them again from the server.
 std::vector<SDL_Rect> readMonitorAreas();
+// The frame and what each of those monitors shows of it, in the monitor
+// mode chosen (monitor_views.h).
+const FrameLayout& frameLayout();
 
-// The monitors changed: the popup and the covers take their new places.
+// The size the window's images take: the layout's frame while the windows
+// show views, else the window's own.
+SDL_Point imageSize();
+
+// Mirror and span: the popup's windows (its own on the primary monitor, the
+// covers on the others) show their views of one frame.
+bool showsViews();
+
+// The monitors changed: the popup and the covers take their new places
+// (and, showing views, the frame the layout's size).
 void followMonitors();
 // SDL's window has a new size.
 void windowSizeChanged(int width, int height);

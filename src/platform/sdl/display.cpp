@@ -25,6 +25,7 @@ namespace {
 
 std::atomic<std::thread::id> windowThread{};
 std::vector<SDL_Rect> knownAreas;  // window thread only
+FrameLayout knownLayout;           // of knownAreas
 
 bool isInvisibleDriver(const char* driver) {
     return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -113,18 +114,28 @@ std::vector<SDL_Rect> sdlDisplayAreas() {
 // asking for the monitors starts the video subsystem if need be. The layout
 // is read from the server at start-up (the frame size, the window's place
 // and the cover windows all come from that one reading), and again when it
-// changes.
+// changes; what each monitor shows of the frame is worked out at each
+// reading, for the monitor mode chosen.
 std::vector<SDL_Rect> monitorAreas() {
     return knownAreas.empty() ? readMonitorAreas() : knownAreas;
 }
 
 std::vector<SDL_Rect> readMonitorAreas() {
     knownAreas.clear();
+    knownLayout = {};
     if (!SDL_WasInit(SDL_INIT_VIDEO) && !startVideo(SDL_INIT_VIDEO)) return {};
     if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) return {};
     for (const x11::MonitorArea& m : x11::monitors()) knownAreas.push_back({m.x, m.y, m.width, m.height});
     if (knownAreas.empty()) knownAreas = sdlDisplayAreas();
+    std::vector<MonitorRect> rects;
+    for (const SDL_Rect& area : knownAreas) rects.push_back({area.x, area.y, area.w, area.h});
+    knownLayout = layoutFrame(monitorMode, rects, 0);
     return knownAreas;
+}
+
+const FrameLayout& frameLayout() {
+    if (knownAreas.empty()) readMonitorAreas();
+    return knownLayout;
 }
 
 void becomeWindowThread() { windowThread = std::this_thread::get_id(); }
@@ -155,15 +166,9 @@ bool initialise() {
     return true;
 }
 
-// The primary monitor: the animation's frame and window.
-int screenWidth() {
-    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
-    return areas.empty() ? 0 : areas.front().w;
-}
-
-int screenHeight() {
-    const std::vector<SDL_Rect> areas = sdl::monitorAreas();
-    return areas.empty() ? 0 : areas.front().h;
-}
+// The frame the monitors show: the primary monitor's size, the largest
+// monitor's (mirror) or the layout's (span).
+int screenWidth() { return sdl::frameLayout().width; }
+int screenHeight() { return sdl::frameLayout().height; }
 
 }  // namespace lumivortex::platform::sdl

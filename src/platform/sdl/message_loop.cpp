@@ -88,10 +88,12 @@ bool forHostWindow(Uint32 windowId) { return window && windowId == SDL_GetWindow
 // Keys and the close request of a cover window count as the host window's.
 bool forAnyOwnWindow(Uint32 windowId) { return forHostWindow(windowId) || coverWindowWithId(windowId); }
 
+// A cover that shows a view is repainted, as the host window is, from the last frame.
 void handleCoverWindowEvent(const SDL_WindowEvent& event) {
     SDL_Window* cover = coverWindowWithId(event.windowID);
     if (!cover) return;
     if (event.event == SDL_WINDOWEVENT_CLOSE) dispatch(MessageType::Close);
+    else if (event.event == SDL_WINDOWEVENT_EXPOSED && showsViews()) dispatch(MessageType::Paint);
     else if (event.event == SDL_WINDOWEVENT_EXPOSED) paintCoverWindow(cover);
 }
 

@@ -1,5 +1,6 @@
 // Presentation. Where SDL's window is an X11 one that our own images can
-// show (window_images.h), and in a host's window, frames go to those images,
+// show (window_images.h), and in a host's window, frames go to those images
+// (in mirror and span of the layout's frame, put into every monitor's window),
 // and the worker draws frames that set every pixel straight into them
 // (lendFrameImage); SDL's window surface, a second image of the frame's
 // size, is then never made. Otherwise frames are copied into that surface:
@@ -84,19 +85,17 @@ SDL_Rect lastCopied{0, 0, 0, 0};  // window thread: copied, not yet shown
 // SDL's window shown from our images (not a host's window).
 bool ownImagesShowWindow() { return window && x11::imagesActive(); }
 
-int windowWidth() {
-    int width = 0;
-    SDL_GetWindowSize(window, &width, nullptr);
-    return width;
-}
-
-int windowHeight() {
-    int height = 0;
-    SDL_GetWindowSize(window, nullptr, &height);
-    return height;
-}
-
 }  // namespace
+
+SDL_Point imageSize() {
+    SDL_Point size{0, 0};
+    if (showsViews()) {
+        size = {frameLayout().width, frameLayout().height};
+    } else if (window) {
+        SDL_GetWindowSize(window, &size.x, &size.y);
+    }
+    return size;
+}
 
 // While nobody can see the window the present is refused: its caller, the
 // worker, waits and draws nothing, and the animation goes on from the same
@@ -106,7 +105,10 @@ bool copyPresentedFrame(const PresentRequest& request) {
     lastCopied = {0, 0, 0, 0};
     if (!x11::windowSeen()) return false;
     if (x11::hostWindowActive()) return x11::presentToHostWindow(request);
-    if (ownImagesShowWindow()) return x11::presentIntoImages(request, windowWidth(), windowHeight());
+    if (ownImagesShowWindow()) {
+        const SDL_Point size = imageSize();
+        return x11::presentIntoImages(request, size.x, size.y);
+    }
     lastCopied = copyToWindowSurface(request);
     return true;
 }
@@ -119,7 +121,10 @@ void showSurfaceRect(const SDL_Rect& rect) {
 
 std::uint32_t* lendFrameImageHere(int width, int height) {
     if (x11::hostWindowActive()) return x11::lendHostWindowImage(width, height);
-    if (ownImagesShowWindow()) return x11::lendImage(width, height, windowWidth(), windowHeight());
+    if (ownImagesShowWindow()) {
+        const SDL_Point size = imageSize();
+        return x11::lendImage(width, height, size.x, size.y);
+    }
     return nullptr;
 }
 
@@ -131,7 +136,8 @@ void presentPixels(const std::uint32_t* pixels, int stride, int bufferHeight, in
     } else if (x11::hostWindowActive()) {
         x11::presentToHostWindowNow(request);
     } else if (sdl::ownImagesShowWindow()) {
-        x11::presentIntoImagesNow(request, sdl::windowWidth(), sdl::windowHeight());
+        const SDL_Point size = sdl::imageSize();
+        x11::presentIntoImagesNow(request, size.x, size.y);
     } else {
         sdl::showSurfaceRect(sdl::copyToWindowSurface(request));
     }

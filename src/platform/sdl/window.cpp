@@ -1,8 +1,11 @@
 // The host window: created hidden, shown on request, destroyed through the
 // default handling of Close. The popup style covers the primary monitor;
-// every other monitor gets a black cover window, shown and destroyed with
-// it. Both are full-screen windows to a window manager (full_screen.h), and
-// follow the monitors when they change: the popup's frame follows its size.
+// every other monitor gets a cover window, shown and destroyed with it:
+// black, or in mirror and span showing its view of the one frame, which
+// the popup's images put into every window (window_images.h). All are
+// full-screen windows to a window manager (full_screen.h), and follow the
+// monitors when they change: the popup's frame follows its size, or the
+// layout's frame size when the windows show views.
 // The window procedure sees every message on the window thread only;
 // other threads reach it through cross-thread calls. Whether anybody can see
 // the host window is watched from its creation, and in a window a host
@@ -80,9 +83,8 @@ bool hasSoftwareSurface(SDL_Window* created) {
 // (x11/window_images.h), show the window without SDL's surface, which is
 // then never asked for (it would be a second image of the frame's size).
 bool showFromOwnImages() {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    return x11::startWindowImages(x11::watchedWindow(), width, height);
+    const SDL_Point size = imageSize();
+    return x11::startWindowImages(x11::watchedWindow(), size.x, size.y);
 }
 
 x11::MonitorArea monitorArea(const SDL_Rect& area) { return {area.x, area.y, area.w, area.h}; }
@@ -105,15 +107,48 @@ void createCoverWindows(const std::vector<SDL_Rect>& areas) {
         if (SDL_Window* cover = createCoverWindow(areas[i])) coverWindows.push_back(cover);
 }
 
-void showCoverWindow(SDL_Window* cover) {
-    SDL_ShowWindow(cover);
-    paintCoverWindow(cover);
-}
-
 void destroyCoverWindow(SDL_Window* cover) {
     x11::forgetFullScreen(x11::xWindowOf(cover));
     SDL_DestroyWindow(cover);
 }
+
+// A cover that shows a view is painted by the presents (and black by the
+// server until the first): it never gets SDL's surface, an image of its size.
+void showCoverWindow(SDL_Window* cover) {
+    SDL_ShowWindow(cover);
+    if (!showsViews()) paintCoverWindow(cover);
+}
+
+// The popup's windows, in the order of the monitor areas (the primary
+// first), that show their view of the frame; to the images and the display
+// watch, for which those windows being hidden means nobody sees the
+// animation. Taken up before any cover is destroyed: our connection draws
+// into the covers, which SDL destroys on its own.
+void updateViews() {
+    if (!showsViews()) return;
+    const FrameLayout& layout = frameLayout();
+    const std::vector<SDL_Rect> areas = monitorAreas();
+    std::vector<x11::ImageView> views;
+    std::vector<Window> windows;
+    for (std::size_t i = 0; i < layout.views.size() && i < areas.size() && i <= coverWindows.size(); ++i) {
+        if (!layout.views[i].shows) continue;
+        const Window shown = x11::xWindowOf(i == 0 ? window : coverWindows[i - 1]);
+        views.push_back({shown, layout.views[i].source, areas[i].w, areas[i].h});
+        windows.push_back(shown);
+    }
+    x11::setImageViews(views);
+    x11::watchAlso(windows);
+}
+
+// The first `count` covers stay; the rest are no longer shown, then destroyed.
+void keepCoverWindows(std::size_t count) {
+    if (coverWindows.size() <= count) return;
+    std::vector<SDL_Window*> gone(coverWindows.begin() + static_cast<std::ptrdiff_t>(count), coverWindows.end());
+    coverWindows.resize(count);
+    updateViews();
+    for (SDL_Window* cover : gone) destroyCoverWindow(cover);
+}
+
 
 }  // namespace
 
@@ -132,16 +167,20 @@ SDL_Window* coverWindowWithId(Uint32 windowId) {
 
 long dispatch(Message& message) { return windowProc ? windowProc(message) : 0; }
 
-// Monitors gone lose their covers, new ones get one.
+// Without our images (SDL's surface shows the popup) the covers stay black.
+bool showsViews() {
+    return window && windowStyle == WindowStyle::Popup && monitorMode != MonitorMode::Primary && x11::imagesActive();
+}
+
+// Monitors gone lose their covers, new ones get one. Showing views, the
+// frame takes the new layout's size, as a popup's frame follows its window.
 void followMonitors() {
     if (!window || windowStyle != WindowStyle::Popup) return;
+    const FrameLayout before = frameLayout();
     const std::vector<SDL_Rect> areas = readMonitorAreas();
     if (areas.empty()) return;
     x11::moveFullScreen(x11::xWindowOf(window), monitorArea(areas.front()));
-    while (coverWindows.size() >= areas.size()) {
-        destroyCoverWindow(coverWindows.back());
-        coverWindows.pop_back();
-    }
+    keepCoverWindows(areas.size() - 1);
     for (std::size_t i = 1; i < areas.size(); ++i) {
         if (i <= coverWindows.size()) {
             x11::moveFullScreen(x11::xWindowOf(coverWindows[i - 1]), monitorArea(areas[i]));
@@ -150,11 +189,16 @@ void followMonitors() {
             showCoverWindow(cover);
         }
     }
+    updateViews();
+    const FrameLayout& after = frameLayout();
+    if (showsViews() && (after.width != before.width || after.height != before.height))
+        dispatch(MessageType::Size, 0, packSize(after.width, after.height));
 }
 
-// The popup's frame follows its size (a window of the user's keeps its frame size).
+// The popup's frame follows its size (a window of the user's keeps its
+// frame size, and views keep the layout's).
 void windowSizeChanged(int width, int height) {
-    if (windowStyle != WindowStyle::Popup) return;
+    if (windowStyle != WindowStyle::Popup || showsViews()) return;
     dispatch(MessageType::Size, 0, packSize(width, height));
 }
 
@@ -205,6 +249,10 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
     const Uint32 flags = style == WindowStyle::Popup ? sdl::fullScreenFlags : SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     // Positions are on the primary monitor, wherever it lies on the screen.
     const std::vector<SDL_Rect> areas = sdl::monitorAreas();
+    if (style == WindowStyle::Popup && monitorMode != MonitorMode::Primary && !areas.empty()) {
+        width = areas.front().w;  // the frame is the layout's; the window its monitor's
+        height = areas.front().h;
+    }
     if (!areas.empty()) {
         x += areas.front().x;
         y += areas.front().y;
@@ -214,6 +262,7 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         std::fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
         return false;
     }
+    sdl::windowStyle = style;
     x11::watchWindow(window);
     if (!sdl::showFromOwnImages() && !sdl::hasSoftwareSurface(window)) {
         x11::stopWatchingWindow();
@@ -222,12 +271,12 @@ bool createWindow(const std::string& title, int x, int y, int width, int height,
         return false;
     }
     sdl::windowProc = proc;
-    sdl::windowStyle = style;
     sdl::requestedWidth = width;
     sdl::requestedHeight = height;
     if (style == WindowStyle::Popup) {
         x11::makeFullScreen(x11::watchedWindow(), sdl::monitorArea({x, y, width, height}), true);
         sdl::createCoverWindows(areas);
+        sdl::updateViews();
         x11::watchMonitors();
     }
     openCrossThreadCalls(sdl::callHandlers);

@@ -1,14 +1,15 @@
-// Display watch: the visibility events of the watched window come on the
-// program's own connection (SDL's connection selects none), which the
-// window thread's loop waits on beside SDL's and drains after every wait,
-// together with the events of the windows above it (windows_above.h), the
+// Display watch: the visibility events of the watched window (and of the
+// other windows that show the animation) come on the program's own
+// connection (SDL's connection selects none), which the window thread's
+// loop waits on beside SDL's and drains after every wait, together with
+// the events of the windows above them (windows_above.h), the
 // completions of the window images' puts (window_images.h), the changes of
 // the monitors (monitors.h) and what window managers do with our
 // full-screen windows (full_screen.h); the power state (the DPMS level and
 // whether the server's screen saver is on) is two round trips, so it is
-// asked at most every quarter second. The readings feed framesWanted; the
-// present handler asks windowSeen, which also asks whether the windows
-// above hide ours. A host's window has its own loop, which reads our
+// asked at most every quarter second. The readings, with the least
+// obscured window's visibility, feed framesWanted; the present handler asks
+// windowSeen, which also asks whether the windows above hide all of ours. A host's window has its own loop, which reads our
 // connection's events itself: there only the power state is read.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
@@ -18,7 +19,9 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/x11/connection.h"
 #include "platform/x11/full_screen.h"
@@ -32,21 +35,45 @@ namespace {
 
 constexpr auto powerQueryInterval = std::chrono::milliseconds(250);
 
+struct ShowingWindow {
+    Window window;
+    int visibility = VisibilityUnobscured;
+};
+
 Display* display = nullptr;
 Window watched = 0;  // 0: no window is watched
+std::vector<ShowingWindow> showing;  // the watched window first
 bool hasDpms = false;
 bool hasServerSaver = false;
-int visibility = VisibilityUnobscured;
 std::optional<int> powerLevel;
 bool serverSaverOn = false;
 std::chrono::steady_clock::time_point nextPowerQuery{};
+
+void noteVisibility(const XVisibilityEvent& event) {
+    for (ShowingWindow& w : showing)
+        if (w.window == event.window) w.visibility = event.state;
+}
+
+// The least obscured of the windows (Unobscured < PartiallyObscured < FullyObscured).
+int bestVisibility() {
+    if (showing.empty()) return VisibilityUnobscured;
+    int best = VisibilityFullyObscured;
+    for (const ShowingWindow& w : showing) best = std::min(best, w.visibility);
+    return best;
+}
+
+std::vector<Window> showingIds() {
+    std::vector<Window> ids;
+    for (const ShowingWindow& w : showing) ids.push_back(w.window);
+    return ids;
+}
 
 void readEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         noteStackingEvent(event);
-        if (event.type == VisibilityNotify && event.xvisibility.window == watched) visibility = event.xvisibility.state;
+        if (event.type == VisibilityNotify) noteVisibility(event.xvisibility);
         else if (!takeImageEvent(event) && !takeMonitorEvent(event)) takeFullScreenEvent(event);
     }
 }
@@ -97,7 +124,8 @@ void watchWindow(SDL_Window* window) {
     // it, the window only goes unwatched.
     if (!trapErrors([&] { selectMoreInput(target, VisibilityChangeMask); })) return;
     watched = target;
-    watchWindowsAbove(display, target);
+    showing = {{target}};
+    watchWindowsAbove(display, showingIds());
     findPowerExtensions();
 }
 
@@ -106,13 +134,27 @@ void watchPowerState() {
     if (display) findPowerExtensions();
 }
 
+void watchAlso(std::span<const Window> windows) {
+    if (!watched) return;
+    std::vector<ShowingWindow> now{showing.front()};
+    for (const Window window : windows) {
+        if (window == watched) continue;
+        const auto known = std::find_if(showing.begin(), showing.end(),
+                                        [window](const ShowingWindow& w) { return w.window == window; });
+        if (known != showing.end()) now.push_back(*known);
+        else if (trapErrors([&] { selectMoreInput(window, VisibilityChangeMask); })) now.push_back({window});
+    }
+    showing = std::move(now);
+    watchWindowsAbove(display, showingIds());
+}
+
 void stopWatchingWindow() {
     stopWatchingWindowsAbove();
     display = nullptr;
     watched = 0;
+    showing.clear();
     hasDpms = false;
     hasServerSaver = false;
-    visibility = VisibilityUnobscured;
     powerLevel.reset();
     serverSaverOn = false;
     nextPowerQuery = {};
@@ -133,6 +175,6 @@ int displayEventsFd() { return display ? ConnectionNumber(display) : -1; }
 
 bool displayEventsQueued() { return display && XEventsQueued(display, QueuedAlready) > 0; }
 
-bool windowSeen() { return framesWanted(visibility, powerLevel, serverSaverOn) && !hiddenByWindowsAbove(); }
+bool windowSeen() { return framesWanted(bestVisibility(), powerLevel, serverSaverOn) && !hiddenByWindowsAbove(); }
 
 }  // namespace lumivortex::platform::x11

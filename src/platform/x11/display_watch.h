@@ -6,16 +6,20 @@
 // monitors' power level, and its screen-saver extension whether its own
 // saver blanks the screen, both asked a few times a second. While any of
 // them says nobody can see the window the present handler refuses frames,
-// so the worker waits and draws nothing until it is seen. In a window a
-// host lends us only the power state is read.
+// so the worker waits and draws nothing until it is seen. Where the
+// animation shows in several windows (mirror, span) it is unseen only
+// while every one of them is. In a window a host lends us only the power
+// state is read.
 //
 // Window thread only.
 #pragma once
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace lumivortex::platform::x11 {
 
@@ -30,6 +34,9 @@ void watchWindow(SDL_Window* window);
 // Starts reading the power state alone: for a window a host lends us.
 void watchPowerState();
 void stopWatchingWindow();
+// The windows that show the animation too, beside the watched one (X ids
+// on our connection, the watched one among them or not), from now on.
+void watchAlso(std::span<const Window> windows);
 
 // The watched window's X id on our connection; 0: none is watched.
 std::uintptr_t watchedWindow();

@@ -1,5 +1,5 @@
 // Image bookkeeping: a lend or a copy takes a free image, a put makes it read
-// by the server until as many completions came as puts went out, and the
+// by the server until as many completions came as shared puts went out, and the
 // last image put stays intact while another is free, for exposures.
 #include "platform/x11/image_pool.h"
 
@@ -40,9 +40,9 @@ bool ImagePool::idle() const {
     return true;
 }
 
-void ImagePool::put(int image, bool completes) {
+void ImagePool::put(int image, int completions) {
     images_[image].lent = false;
-    if (completes) ++images_[image].reads;
+    images_[image].reads += completions;
     lastShown_ = image;
 }
 

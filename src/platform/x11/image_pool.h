@@ -1,5 +1,6 @@
 // Who holds each of a window's images (one or two): free, lent to the
-// worker, or read by the X server (put, its completion not yet arrived).
+// worker, or read by the X server (put, into one window or several, its
+// completions not yet all arrived).
 // The present handler of window_images.cpp runs takePresent on every call
 // for the same present; the X work is handed in (ImageWork), so the
 // bookkeeping runs without a server too.
@@ -44,9 +45,9 @@ public:
     bool idle() const;  // nothing lent, nothing read by the server
 
     void lend(int image) { images_[image].lent = true; }
-    // Handed to the server (read until a completion comes when `completes`);
-    // the worker's loan ends.
-    void put(int image, bool completes);
+    // Handed to the server, read until `completions` completion events have
+    // come (one per shared put); the worker's loan ends.
+    void put(int image, int completions);
     void completed(int image);
 
     // A present whose frame is shown but whose caller waits until an image
@@ -69,11 +70,11 @@ private:
 
 // The X work of a present: fill copies the request's frame into the image
 // (or, for the lent image holding it, draws only the preparation's parts);
-// put shows the request's rectangle of it and says whether a completion
-// will follow.
+// put shows the request's rectangle of it in every window and says how
+// many completions will follow.
 struct ImageWork {
     void (*fill)(int image, const PresentRequest& request, bool lent);
-    bool (*put)(int image, const PresentRequest& request);
+    int (*put)(int image, const PresentRequest& request);
 };
 
 // Window thread, at every call of the present handler for `request`. True:

@@ -1,24 +1,33 @@
-// Window images: the present handler follows the window's size (new images
+// Window images: the present handler follows the frame's size (new images
 // once none is in use), then takePresent (image_pool.h) picks the image:
 // the lent one holding the frame, whose preparation parts are drawn in
 // place, or a free one the whole frame is copied into (the frame buffer is
 // bottom-up, the image top-down; frame_buffer.h), and puts the request's
-// rectangle of it. Shared images are put with a completion event, which the
-// window thread's loop reads on our connection and hands to takeImageEvent.
-// Rows are copied in parts on the host's part runner when it gave one
-// (present_parts.h).
+// rectangle of it into every view's window. Views the server scales are
+// drawn first, by RENDER from the image's pixmap (the image's own shared
+// memory, or a pixmap the image is put into first); then the plain puts.
+// Shared images are put with a completion event, which the window thread's
+// loop reads on our connection and hands to takeImageEvent; where only
+// scaled views were drawn a one-pixel put behind them brings it, as the
+// server handles our requests in order. Rows are copied in parts on the
+// host's part runner when it gave one (present_parts.h).
 #include "platform/x11/window_images.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/x11/connection.h"
 #include "platform/x11/image_pool.h"
+#include "platform/x11/view_puts.h"
 #include "platform/x11/visual_pixels.h"
 
 namespace lumivortex::platform::x11 {
@@ -28,6 +37,16 @@ struct FrameImage {
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shared = false;
+    // For scaled views, made at the first: the image as a picture.
+    Pixmap pixmap = 0;
+    Picture picture = 0;
+    bool pixmapShared = false;  // the pixmap is the image's own memory
+    bool pictureTried = false;
+};
+
+struct ShownView {
+    ImageView view;
+    Picture picture = 0;  // of the window, for scaled views
 };
 
 Display* display = nullptr;
@@ -41,6 +60,10 @@ std::array<FrameImage, mostImages> images;
 int imageWidth = 0, imageHeight = 0;
 ImagePool pool;
 bool lends = false;           // the worker may draw into the images
+std::vector<ShownView> views;  // empty: the target alone, 1:1
+bool sharedPixmaps = false;   // the server makes pixmaps on our shared memory
+XRenderPictFormat* windowFormat = nullptr;  // null: no RENDER, nothing is scaled
+Pixmap marker = 0;            // one pixel, the put that brings a completion
 
 // Shared memory: attached by the server, then marked for removal at once,
 // so no segment outlives the process however it ends. A server that cannot
@@ -89,6 +112,8 @@ bool createPlainImage(FrameImage& f, int w, int h) {
 // it (the window goes away only as the program ends).
 void destroyImage(FrameImage& f, bool lent) {
     if (!f.image) return;
+    if (f.picture) XRenderFreePicture(display, f.picture);
+    if (f.pixmap) XFreePixmap(display, f.pixmap);
     if (f.shared) {
         XShmDetach(display, &f.shm);
         f.image->data = nullptr;
@@ -140,9 +165,9 @@ bool makeImages(int w, int h) {
     return true;
 }
 
-// The images follow the window's size once none is in use; until then
+// The images follow the frame's size once none is in use; until then
 // frames are clipped to the old ones.
-void followWindowSize(int w, int h) {
+void followFrameSize(int w, int h) {
     if ((w == imageWidth && h == imageHeight) || !pool.idle()) return;
     if (!makeImages(w, h) && !sharedOnly) endQuietly();  // a host's window we cannot draw into
 }
@@ -158,7 +183,44 @@ bool start(Window window, Visual* windowVisual, int windowDepth, int width, int 
     completionType = XShmQueryExtension(display) ? XShmGetEventBase(display) + ShmCompletion : -1;
     if (!makeImages(width, height)) return false;
     gc = XCreateGC(display, target, 0, nullptr);
+    marker = XCreatePixmap(display, target, 1, 1, static_cast<unsigned>(depth));
+    int major = 0, minor = 0, eventBase = 0, errorBase = 0;
+    Bool pixmaps = False;
+    sharedPixmaps = completionType >= 0 && XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps &&
+                    XShmPixmapFormat(display) == ZPixmap;
+    windowFormat = XRenderQueryExtension(display, &eventBase, &errorBase) ? XRenderFindVisualFormat(display, visual)
+                                                                          : nullptr;
     return true;
+}
+
+// The server paints the window black until a frame shows (the pixel value
+// 0 is black in the true-colour visuals the images need).
+void paintBlackUntilShown(Window window) {
+    trapErrors([&] {
+        XSetWindowBackground(display, window, 0);
+        XClearWindow(display, window);
+    });
+}
+
+void freeViewPictures() {
+    for (const ShownView& shown : views)
+        if (shown.picture) trapErrors([&] { XRenderFreePicture(display, shown.picture); });
+    views.clear();
+}
+
+// A window's picture for scaling into; 0 when it cannot be made (no RENDER,
+// or the window went meanwhile).
+Picture windowPicture(Window window) {
+    static bool told = false;
+    if (!windowFormat) {
+        if (!std::exchange(told, true))
+            std::fprintf(stderr, "lumivortex: the X server cannot scale pictures (no RENDER for the windows' "
+                                 "visual): monitors that show the frame scaled stay black\n");
+        return 0;
+    }
+    Picture picture = 0;
+    if (!trapErrors([&] { picture = XRenderCreatePicture(display, window, windowFormat, 0, nullptr); })) return 0;
+    return picture;
 }
 
 // The present being copied (one at a time), for copyRows: putRow only
@@ -184,23 +246,86 @@ void fillImage(int image, const PresentRequest& request, bool lent) {
     copyRowsInParts(0, std::min(request.bufferHeight, imageHeight), lent ? copyNoRows : copyRows, request.preparation);
 }
 
-bool putRect(int image, int x, int y, int w, int h) {
-    const FrameImage& f = images[image];
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min(x + w, imageWidth), bottom = std::min(y + h, imageHeight);
-    if (right <= left || bottom <= top) return false;
-    const auto width = static_cast<unsigned>(right - left), height = static_cast<unsigned>(bottom - top);
-    if (f.shared) {
-        XShmPutImage(display, target, gc, f.image, left, top, left, top, width, height, True);
-    } else {
-        XPutImage(display, target, gc, f.image, left, top, left, top, width, height);
+// The image as a picture to scale from, made at its first scaled view:
+// a pixmap on the image's own shared memory where the server makes such
+// pixmaps, else one of its own that each present puts the image into.
+// Tried once: a server that refuses leaves the scaled views unshown.
+bool makePicture(FrameImage& f) {
+    if (std::exchange(f.pictureTried, true)) return f.picture != 0;
+    const auto w = static_cast<unsigned>(imageWidth), h = static_cast<unsigned>(imageHeight);
+    const auto d = static_cast<unsigned>(depth);
+    XRenderPictFormat* format = XRenderFindStandardFormat(display, PictStandardRGB24);
+    f.pixmapShared = f.shared && sharedPixmaps;
+    const bool made = format && trapErrors([&] {
+        f.pixmap = f.pixmapShared ? XShmCreatePixmap(display, target, f.shm.shmaddr, &f.shm, w, h, d)
+                                  : XCreatePixmap(display, target, w, h, d);
+        f.picture = XRenderCreatePicture(display, f.pixmap, format, 0, nullptr);
+        XRenderSetPictureFilter(display, f.picture, FilterBilinear, nullptr, 0);
+    });
+    if (!made) {
+        trapErrors([&] {
+            if (f.picture) XRenderFreePicture(display, f.picture);
+            if (f.pixmap) XFreePixmap(display, f.pixmap);
+        });
+        f.picture = 0;
+        f.pixmap = 0;
     }
-    XFlush(display);
+    return made;
+}
+
+// Puts `from` of the image at (x, y) of `drawable`; true when a completion follows.
+bool putImage(const FrameImage& f, Drawable drawable, const MonitorRect& from, int x, int y) {
+    const auto width = static_cast<unsigned>(from.width), height = static_cast<unsigned>(from.height);
+    if (f.shared) {
+        XShmPutImage(display, drawable, gc, f.image, from.x, from.y, x, y, width, height, True);
+    } else {
+        XPutImage(display, drawable, gc, f.image, from.x, from.y, x, y, width, height);
+    }
     return f.shared;
 }
 
-bool putRequest(int image, const PresentRequest& request) {
-    return putRect(image, request.x, request.y, request.width, request.height);
+// The source rectangle stretched over the whole window, by the server.
+void stretchInto(const ShownView& shown, Picture from) {
+    const ImageView& v = shown.view;
+    const MonitorRect& s = v.source;
+    XTransform scale{{{XDoubleToFixed(static_cast<double>(s.width) / v.width), 0, XDoubleToFixed(s.x)},
+                      {0, XDoubleToFixed(static_cast<double>(s.height) / v.height), XDoubleToFixed(s.y)},
+                      {0, 0, XDoubleToFixed(1)}}};
+    XRenderSetPictureTransform(display, from, &scale);
+    XRenderComposite(display, PictOpSrc, from, 0, shown.picture, 0, 0, 0, 0, 0, 0, static_cast<unsigned>(v.width),
+                     static_cast<unsigned>(v.height));
+}
+
+// The scaled views, from the image's picture; the completions that follow.
+int stretchViews(FrameImage& f) {
+    bool any = false;
+    for (const ShownView& shown : views) any = any || shown.picture != 0;
+    if (!any || !makePicture(f)) return 0;
+    const int copied = f.pixmapShared ? 0 : putImage(f, f.pixmap, {0, 0, imageWidth, imageHeight}, 0, 0);
+    for (const ShownView& shown : views)
+        if (shown.picture) stretchInto(shown, f.picture);
+    // A shared pixmap is the image itself, read by the composites: a put
+    // behind them tells when they are done.
+    return f.pixmapShared ? putImage(f, marker, {0, 0, 1, 1}, 0, 0) : copied;
+}
+
+// Every view's part of `presented` (of the image), the target's whole
+// image where no views were set; the completions that follow.
+int putViews(int image, const MonitorRect& presented) {
+    FrameImage& f = images[image];
+    int completions = stretchViews(f);
+    const auto putPlain = [&](const ImageView& v) {
+        const ViewPut put = planViewPut(v.source, v.width, v.height, imageWidth, imageHeight, presented);
+        if (!put.stretched && put.from.width > 0) completions += putImage(f, v.window, put.from, put.toX, put.toY);
+    };
+    if (views.empty()) putPlain({target, {0, 0, imageWidth, imageHeight}, imageWidth, imageHeight});
+    for (const ShownView& shown : views) putPlain(shown.view);
+    XFlush(display);
+    return completions;
+}
+
+int putRequest(int image, const PresentRequest& request) {
+    return putViews(image, {request.x, request.y, request.width, request.height});
 }
 
 const ImageWork imageWork{fillImage, putRequest};
@@ -260,9 +385,12 @@ bool startHostImages(Window window, Visual* windowVisual, int windowDepth, int w
 
 void stopImages() {
     if (!display) return;
+    freeViewPictures();
     destroyImages();
     if (gc) XFreeGC(display, gc);
     gc = nullptr;
+    if (marker) XFreePixmap(display, marker);
+    marker = 0;
     target = 0;
     XFlush(display);
     display = nullptr;
@@ -270,21 +398,33 @@ void stopImages() {
 
 bool imagesActive() { return display != nullptr && target != 0; }
 
-bool presentIntoImages(const PresentRequest& request, int windowWidth, int windowHeight) {
+void setImageViews(std::span<const ImageView> shownViews) {
+    if (!imagesActive()) return;
+    freeViewPictures();
+    for (const ImageView& v : shownViews) {
+        if (v.window == 0 || v.width <= 0 || v.height <= 0) continue;
+        paintBlackUntilShown(v.window);
+        const bool stretched = v.source.width != v.width || v.source.height != v.height;
+        const Picture picture = stretched ? windowPicture(v.window) : 0;
+        if (!stretched || picture) views.push_back({v, picture});
+    }
+}
+
+bool presentIntoImages(const PresentRequest& request, int frameWidth, int frameHeight) {
     if (!imagesActive() || request.pixels == nullptr) return true;
-    if (pool.heldPresent() != &request) followWindowSize(windowWidth, windowHeight);
+    if (pool.heldPresent() != &request) followFrameSize(frameWidth, frameHeight);
     if (pool.count() == 0) return true;  // no image could be made: the frame is dropped
     return takePresent(pool, request, imageWork);
 }
 
-void presentIntoImagesNow(const PresentRequest& request, int windowWidth, int windowHeight) {
-    presentIntoImages(request, windowWidth, windowHeight);
+void presentIntoImagesNow(const PresentRequest& request, int frameWidth, int frameHeight) {
+    presentIntoImages(request, frameWidth, frameHeight);
     pool.letGo();
 }
 
-std::uint32_t* lendImage(int width, int height, int windowWidth, int windowHeight) {
+std::uint32_t* lendImage(int width, int height, int frameWidth, int frameHeight) {
     if (!imagesActive()) return nullptr;
-    followWindowSize(windowWidth, windowHeight);
+    followFrameSize(frameWidth, frameHeight);
     if (!lends || width != imageWidth || height != imageHeight) return nullptr;
     const int image = pool.freeImage();
     if (image < 0) return nullptr;
@@ -295,7 +435,7 @@ std::uint32_t* lendImage(int width, int height, int windowWidth, int windowHeigh
 void repaintFromImages() {
     const int image = pool.lastShown();
     if (!imagesActive() || image < 0 || pool.lent(image)) return;
-    pool.put(image, putRect(image, 0, 0, imageWidth, imageHeight));
+    pool.put(image, putViews(image, {0, 0, imageWidth, imageHeight}));
 }
 
 bool takeImageEvent(const XEvent& event) {

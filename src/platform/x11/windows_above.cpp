@@ -1,11 +1,11 @@
 // Windows above ours: an event of the watch marks the reading stale (so
 // does a change of opacity of a window that was read); the next
-// readWindowsAbove asks the server for our window's place on the screen,
-// the root's children in stacking order (bottom first) and, for each child
-// above our top-level window that could hide it, its attributes, opacity
-// and shape rectangles, and hands the rectangles to hiddenUnder
-// (covered_area.h). Every request of a reading is trapped: a window may go
-// at any moment.
+// readWindowsAbove asks the server, for each of our windows until one is
+// seen, its place on the screen, the root's children in stacking order
+// (bottom first) and, for each child above its top-level window that could
+// hide it, its attributes, opacity and shape rectangles, and hands the
+// rectangles to hiddenUnder (covered_area.h). Every request of a reading
+// is trapped: a window may go at any moment.
 // platform.h before Xlib, whose None macro would clash with its enumerators.
 #include "platform/platform.h"
 #include "platform/x11/windows_above.h"
@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr unsigned long fullOpacity = 0xffffffffUL;
 constexpr int argbDepth = 32;
 
 Display* display = nullptr;
-Window ours = 0;
+std::vector<Window> ours;
 Window root = 0;
 Atom opacityAtom = 0;
 bool hasShape = false;
@@ -51,12 +52,12 @@ Window topLevelOf(Window window) {
 }
 
 // Our window's rectangle on the root.
-std::optional<Area> ourArea() {
+std::optional<Area> areaOf(Window window) {
     XWindowAttributes attributes;
     int x = 0, y = 0;
     Window child = 0;
-    if (!XGetWindowAttributes(display, ours, &attributes) ||
-        !XTranslateCoordinates(display, ours, root, 0, 0, &x, &y, &child))
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
         return std::nullopt;
     return Area{x, y, attributes.width, attributes.height};
 }
@@ -145,10 +146,11 @@ void collectCoversAbove(Window top, Area window) {
     if (children) XFree(children);
 }
 
-bool readHidden() {
+// False also when the window could not be read.
+bool readHidden(Window ourWindow) {
     covers.clear();
-    const Window top = topLevelOf(ours);
-    const std::optional<Area> window = ourArea(), screen = rootArea();
+    const Window top = topLevelOf(ourWindow);
+    const std::optional<Area> window = areaOf(ourWindow), screen = rootArea();
     if (!top || !window || !screen) return false;
     collectCoversAbove(top, *window);
     return hiddenUnder(*window, *screen, covers);
@@ -156,23 +158,24 @@ bool readHidden() {
 
 }  // namespace
 
-void watchWindowsAbove(Display* connectionOfWindow, Window window) {
+void watchWindowsAbove(Display* connectionOfWindow, std::span<const Window> windows) {
     display = connectionOfWindow;
-    ours = window;
+    ours.assign(windows.begin(), windows.end());
     root = DefaultRootWindow(display);
     opacityAtom = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
     int eventBase = 0, errorBase = 0;
     hasShape = XShapeQueryExtension(display, &eventBase, &errorBase);
     trapErrors([] {
         selectMoreInput(root, watchedOnRoot);
-        selectMoreInput(ours, watchedOnOurs);
+        for (const Window window : ours) selectMoreInput(window, watchedOnOurs);
     });
     stale = true;
 }
 
 void stopWatchingWindowsAbove() {
     display = nullptr;
-    ours = root = 0;
+    ours.clear();
+    root = 0;
     stale = hidden = false;
     covers.clear();
 }
@@ -195,8 +198,8 @@ void noteStackingEvent(const XEvent& event) {
 void readWindowsAbove() {
     if (!display || !stale) return;
     stale = false;
-    bool found = false;
-    hidden = trapErrors([&] { found = readHidden(); }) && found;
+    bool all = false;
+    hidden = !ours.empty() && trapErrors([&] { all = std::all_of(ours.begin(), ours.end(), readHidden); }) && all;
 }
 
 bool hiddenByWindowsAbove() { return hidden; }

@@ -1,8 +1,8 @@
-// Whether the windows stacked above ours hide it. Under a compositing
-// manager every window is redirected, and the server no longer reports our
-// window's visibility; the root's children above our top-level window (the
-// window manager's frame, or ours), in their stacking order and shapes,
-// tell instead. Their changes come as events on the program's own
+// Whether the windows stacked above ours hide every one of ours that shows
+// the animation. Under a compositing manager every window is redirected,
+// and the server no longer reports our windows' visibility; the root's
+// children above each of our top-level windows (the window manager's
+// frame, or ours), in their stacking order and shapes, tell instead. Their changes come as events on the program's own
 // connection (SubstructureNotify on the root, StructureNotify on both the
 // root and our window, PropertyNotify of the opacity on the windows read),
 // which only mark the last reading stale: the windows are read from the
@@ -20,10 +20,13 @@
 
 #include <X11/Xlib.h>
 
+#include <span>
+
 namespace lumivortex::platform::x11 {
 
-// Starts watching the windows above `window`, a window of `display`.
-void watchWindowsAbove(Display* display, Window window);
+// Starts watching the windows above `windows`, windows of `display` (again
+// when they change).
+void watchWindowsAbove(Display* display, std::span<const Window> windows);
 void stopWatchingWindowsAbove();
 
 // Marks the reading stale when the event tells of a window's coming, going,
@@ -33,8 +36,8 @@ void noteStackingEvent(const XEvent& event);
 // Reads the windows above ours again when the last reading is stale.
 void readWindowsAbove();
 
-// The last reading; false while nothing is watched, and after a reading
-// that failed (a window went while it was read: its going is an event
+// The last reading: every watched window is hidden; false while nothing
+// is watched, and after a reading that failed (a window went while it was read: its going is an event
 // that brings a new reading).
 bool hiddenByWindowsAbove();
 
