@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# program_cpu.sh [--wayland | --compositor NAME] [--covered] [--monitors MODE] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
+# program_cpu.sh [--wayland | --compositor NAME] [--covered] [--outputs N] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]:
 # the real program, paced as it runs for a user, on a display server of its
 # own: an Xvfb screen, with --compositor composited by NAME (xfwm4 or picom:
-# tests/e2e/compositors.sh), or with --wayland a headless sway with one
-# output (sway.sh; the program then runs as the unprivileged test user when
-# this runs as root). --monitors MODE (X11): two WIDTH x HEIGHT monitors side
-# by side, the program run with --monitors MODE (primary, mirror, span). After a warm-up of 5 s it prints the share of one core
+# tests/e2e/compositors.sh), or with --wayland a headless sway (sway.sh; the
+# program then runs as the unprivileged test user when this runs as root).
+# --outputs N: N monitors of WIDTH x HEIGHT side by side (X11: RandR
+# monitors, N up to 2; Wayland: sway outputs); "--monitors MODE" among the
+# program's ARGS chooses what they show. After a warm-up of 5 s it prints the share of one core
 # the program and the display server (and the compositing manager) each
 # used over SECONDS (the user pays them all), and the program's peak
 # resident memory. --covered first hides the program: on Wayland the output
@@ -16,27 +17,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: $0 [--wayland | --compositor NAME] [--covered] [--monitors MODE] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
+    echo "usage: $0 [--wayland | --compositor NAME] [--covered] [--outputs N] [WIDTH HEIGHT SECONDS [PROGRAM ARGS...]]" >&2
     exit 2
 }
-wayland=0 covered=0 compositor="" monitors=""
+wayland=0 covered=0 compositor="" outputs=1
 while [[ ${1:-} == --* ]]; do
     case $1 in
         --wayland) wayland=1 ;;
         --covered) covered=1 ;;
+        --outputs) outputs=${2:-}; [[ $outputs =~ ^[1-9]$ ]] || usage; shift ;;
         --compositor) compositor=${2:-}; [[ -n $compositor ]] || usage; shift ;;
-        --monitors) monitors=${2:-}; [[ -n $monitors ]] || usage; shift ;;
         *) usage ;;
     esac
     shift
 done
-((!wayland)) || [[ -z $compositor && -z $monitors ]] || usage
+((!wayland)) || [[ -z $compositor ]] || usage
+((wayland || outputs <= 2)) || usage
 width=${1:-1920} height=${2:-1080} seconds=${3:-20}
 [[ $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ && $seconds =~ ^[0-9]+$ ]] || usage
 shift $(($# < 3 ? $# : 3))
 program=("$@")
 ((${#program[@]})) || program=(build/release/src/lumivortex /s)
-[[ -z $monitors ]] || program+=(--monitors "$monitors")
 
 # work, start, wait_for, fail; what was started is stopped on exit.
 source tests/e2e/e2e_common.sh
@@ -47,7 +48,7 @@ X11PROBE=${X11PROBE:-build/release/tools/x11probe/x11probe}
 # with a compositing manager compositor_pid.
 start_on_xvfb() {
     source tests/e2e/xvfb.sh
-    if [[ -n $monitors ]]; then
+    if ((outputs == 2)); then
         # About 96 dpi.
         local monitor="$width/$((width * 254 / 960))x$height/$((height * 254 / 960))"
         start_two_monitor_server "$((2 * width))x$height" "$monitor" "$monitor"
@@ -66,12 +67,13 @@ start_on_xvfb() {
     pid=$last_pid
 }
 
-# start_on_sway: the same on a compositor with one output of the size asked.
+# start_on_sway: the same on a compositor with outputs of the size asked.
 start_on_sway() {
     source tests/e2e/test_user.sh
     source tests/e2e/sway.sh
-    sway_outputs=("HEADLESS-1 $width $height 0")
-    start_sway 1
+    sway_outputs=()
+    for ((i = 0; i < outputs; ++i)); do sway_outputs+=("HEADLESS-$((i + 1)) $width $height $((i * width))"); done
+    start_sway "$outputs"
     server_name=sway server_pid=$sway_pid
     start_as_user program "${program[@]}"
     pid=$user_pid

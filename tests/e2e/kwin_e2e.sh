@@ -86,7 +86,8 @@ end_program() {
 # outputs' 2880 x 1620 pixels and is shown at their 1920 x 1080 logical
 # units without a buffer scale: KWin's first preferred scale for a layer
 # surface (1) and its wl_output's (2) are not the outputs' own. The
-# animation is on the first output, the second is covered.
+# animation is on the first output, the second is covered; the wallpaper
+# is mirrored on both.
 buffers_have_the_outputs_pixels() {
     start_kwin
     local style sizes
@@ -103,10 +104,19 @@ buffers_have_the_outputs_pixels() {
             fail "${style:-full screen}: $(grep -o 'set_destination(.*)' "$work/lumivortex.err" | sort | uniq -c)"
         [[ $(grep -o 'set_buffer_scale([0-9]*)' "$work/lumivortex.err" | sort -u) == "set_buffer_scale(1)" ]] ||
             fail "${style:-full screen}: $(grep -o 'set_buffer_scale(.*)' "$work/lumivortex.err" | sort | uniq -c)"
-        [[ $(surface_outputs | awk '{print $1, ($2 > 1 ? "animated" : "black")}') == $'Virtual-0 animated\nVirtual-1 black' ]] ||
+        [[ $(surface_outputs | awk '{print $1, ($2 > 1 ? "animated" : "black")}') == "$(shown_on "$style")" ]] ||
             fail "${style:-full screen}: surfaces (output, buffers shown): $(surface_outputs)"
         [[ -z $(said) ]] || fail "${style:-full screen}: $(said)"
     done
+}
+
+# shown_on STYLE: what each output shows, the wallpaper mirrored on both.
+shown_on() {
+    if [[ $1 == "--layer background" ]]; then
+        printf 'Virtual-0 animated\nVirtual-1 animated'
+    else
+        printf 'Virtual-0 animated\nVirtual-1 black'
+    fi
 }
 
 # The name of an output chooses it; a name of none is one line that lists

@@ -16,6 +16,15 @@ particles crossing the columns move on.
 region_stats.py --crop IMAGE X Y W H OUT: the region of IMAGE as binary
 PPM in OUT (for screenshots that come whole).
 
+region_stats.py --seam IMAGE COLUMN: how sharply the picture changes
+between columns COLUMN - 1 and COLUMN (the summed colour difference of
+their pixels), then the sharpest such change between any other two
+neighbouring columns of the 16 on either side: where two outputs show
+neighbouring parts of one picture, their seam is no sharper than the rest.
+
+region_stats.py --halves IMAGE: the number of rows whose left half differs
+from their right half (binary PPM, read as bytes: quick at full size).
+
 region_stats.py --in-block IMAGE: the share (percent) of the horizontal
 colour changes that fall inside 2 x 2 blocks (between columns 2k and 2k+1).
 A frame drawn at half the size and doubled by the compositor has none; one
@@ -62,7 +71,7 @@ def png_rows(data):
     return rows
 
 
-def ppm_rows(data):
+def ppm_pixels(data):
     fields, pos = [], 2  # "P6", width, height, maximum, one white space, pixels
     while len(fields) < 3:
         while data[pos:pos + 1].isspace():
@@ -73,7 +82,11 @@ def ppm_rows(data):
         fields.append(int(data[pos:end]))
         pos = end
     w, h, _ = fields
-    pixels = data[pos + 1:pos + 1 + w * h * 3]
+    return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+
+def ppm_rows(data):
+    w, h, pixels = ppm_pixels(data)
     return [[tuple(pixels[k:k + 3]) for k in range(y * w * 3, (y + 1) * w * 3, 3)] for y in range(h)]
 
 
@@ -124,6 +137,21 @@ def in_block_share(rows):
     return 100 * changes[0] // total if total else 0
 
 
+def column_change(rows, column):
+    return sum(abs(u - v) for row in rows for u, v in zip(row[column - 1], row[column]))
+
+
+def seam_line(rows, column):
+    others = [column_change(rows, x) for x in range(column - 16, column + 17) if x != column]
+    return column_change(rows, column), max(others)
+
+
+def differing_halves(path):
+    width, height, pixels = ppm_pixels(open(path, 'rb').read())
+    row, half = width * 3, width // 2 * 3
+    return sum(pixels[y * row:y * row + half] != pixels[y * row + half:y * row + 2 * half] for y in range(height))
+
+
 def write_crop(rows, x, y, width, height, path):
     pixels = bytes(v for row in rows[y:y + height] for p in row[x:x + width] for v in p)
     with open(path, 'wb') as out:
@@ -135,6 +163,10 @@ def main():
         print(in_block_share(read_rows(sys.argv[2])))
     elif sys.argv[1] == '--still':
         print(still_share(read_rows(sys.argv[2]), read_rows(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])))
+    elif sys.argv[1] == '--halves':
+        print(differing_halves(sys.argv[2]))
+    elif sys.argv[1] == '--seam':
+        print(*seam_line(read_rows(sys.argv[2]), int(sys.argv[3])))
     elif sys.argv[1] == '--crop':
         write_crop(read_rows(sys.argv[2]), *map(int, sys.argv[3:7]), sys.argv[7])
     else:

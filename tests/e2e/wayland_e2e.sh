@@ -2,8 +2,8 @@
 # wayland_e2e.sh CASE: the program as a native Wayland client of a headless
 # sway (sway.sh) of each case's own: full screen with the other outputs
 # covered, on the output asked for, at the output's pixel size, following
-# outputs that come and go (the going ones in a nested sway), as a wallpaper
-# under windows, as an overlay that any input ends (started by swayidle
+# outputs that come and go (the going ones in a nested sway), on every
+# output in mirror and span, as a wallpaper under windows, as an overlay that any input ends (started by swayidle
 # too), and how it ends: Esc, signals, the compositor's end, one line when
 # there is nothing to draw into; and, with the test application FILL_APP, a
 # frame whose buffer outlives its output; and under cage (cage.sh), a kiosk
@@ -203,19 +203,65 @@ kiosk_compositor_shows_the_animation_on_every_output() {
     [[ $(cat "$home/program.code") == "exit code 0" ]] || fail "$(cat "$home/program.code")"
 }
 
+# --- monitor modes ------------------------------------------------------------------
+
+# Every output shows the animation, under one compositor with two outputs
+# of one size: as a wallpaper, mirrored by default, the same picture on
+# both (one screenshot of both, so one moment; looked at again while a new
+# frame has reached one output only), and on an output added later too;
+# in span full screen the two halves of one frame (the legend at the
+# frame's bottom left on the first output only, and no break at the seam).
+monitor_modes_show_every_output() {
+    sway_outputs=("HEADLESS-1 640 360 0" "HEADLESS-2 640 360 640" "HEADLESS-3 480 270 1280")
+    start_sway
+    start_program --layer background
+    wait_for 30 animated HEADLESS-1 || fail "wallpaper: $why"
+    wait_for 10 outputs_alike || fail "wallpaper: HEADLESS-1 and HEADLESS-2 differ at every look"
+    swaymsg create_output >/dev/null
+    wait_for 20 animated HEADLESS-3 || fail "wallpaper, the new output: $why"
+    end_program
+    start_program --monitors span
+    wait_for 10 legend_above 0 360 || fail "span: no legend at the bottom left of HEADLESS-1"
+    read -r _ distinct _ < <(place_stats HEADLESS-2)
+    ((distinct >= 100)) || fail "span: HEADLESS-2 shows $distinct colours"
+    no_legend 640 360
+    local seam=0 sharpest=0
+    seam_continues() {
+        screenshot "$work/seam.ppm" 600 0 80 360 || fail "screenshot"
+        read -r seam sharpest < <(python3 "$e2e_dir/region_stats.py" --seam "$work/seam.ppm" 40)
+        ((seam <= sharpest))
+    }
+    wait_for 5 seam_continues || fail "span: the picture breaks at the seam ($seam against at most $sharpest beside it)"
+    end_program
+}
+
+# outputs_alike: one screenshot of HEADLESS-1 and HEADLESS-2 (640 x 360
+# each, side by side) shows the same picture on both.
+outputs_alike() {
+    screenshot "$work/both.ppm" 0 0 1280 360 || fail "screenshot"
+    [[ $(python3 "$e2e_dir/region_stats.py" --halves "$work/both.ppm") == 0 ]]
+}
+
+# end_program: SIGTERM ends the program within a second.
+end_program() {
+    kill "$user_pid"
+    ends_within 1000 "$program"
+}
+
 # --- layers ---------------------------------------------------------------------------
 
 # A wallpaper: no input (Esc does not end it), under a window that opens
-# on its output, animating again once the window is gone.
+# on its output, animating again once the window is gone, and beside it
+# all the while (mirrored there, by default).
 wallpaper_runs_under_a_window() {
     start_sway
     start_program --layer background
-    shows_animation_on HEADLESS-1
+    wait_for 30 animated HEADLESS-1 || fail "$why"
     press Escape
     open_window ffffff
     covered() { read -r _ distinct mode < <(place_stats HEADLESS-1) && [[ $distinct == 1 && $mode == ffffff ]]; }
     wait_for 10 covered || fail "the window does not hide the wallpaper (mostly $mode)"
-    black HEADLESS-2 || fail "beside the window: $why"
+    animated HEADLESS-2 || fail "beside the window: $why"
     kill "$window_pid"
     wait_for 10 animated HEADLESS-1 || fail "after the window closed: $why"
     kill -0 "$program" 2>/dev/null || fail "the wallpaper ended"
@@ -290,7 +336,7 @@ compositor_killed_ends_it() {
         start_sway
         # shellcheck disable=SC2086
         start_program $args
-        shows_animation_on HEADLESS-1
+        wait_for 30 animated HEADLESS-1 || fail "${args:-full screen}: $why"
         kill -"$signal" "$sway_pid"
         ends_within 1000 "$program"
         echo "${args:-full screen}, sway killed with SIG$signal: ended in $elapsed ms"
@@ -304,7 +350,7 @@ signals_end_it_with_zero() {
         read -r signal args <<<"$run"
         # shellcheck disable=SC2086
         start_program $args
-        shows_animation_on HEADLESS-1
+        wait_for 30 animated HEADLESS-1 || fail "${args:-full screen}: $why"
         kill -"$signal" "$user_pid"
         ends_within 1000 "$program"
         echo "${args:-full screen}, SIG$signal: ended in $elapsed ms"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/common/cross_thread_calls.h"
+#include "platform/monitor_views.h"
 #include "platform/platform.h"
 
 struct xdg_wm_base;
@@ -47,6 +48,7 @@ struct Output {
     zxdg_output_v1* xdgOutput = nullptr;
     std::string name, description;
     int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
+    int x = 0, y = 0;  // place in the layout, logical units: xdg-output's, else wl_output's
     int logicalWidth = 0, logicalHeight = 0;  // xdg-output's size in logical units; 0: none
     std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
     int scale = 1;
@@ -63,6 +65,8 @@ struct Output {
     ~Output();
 };
 extern std::vector<std::unique_ptr<Output>> outputs;
+// The overlapped style's one window (popups keep theirs in the outputs).
+extern std::unique_ptr<OutputSurface> plainWindow;
 
 // The host's window: which surfaces exist depends on its style.
 struct WindowState {
@@ -94,10 +98,20 @@ Output* preferredOutput();
 // Pixel size of the output's current mode, turned with the output.
 int outputPixelWidth(const Output& output);
 int outputPixelHeight(const Output& output);
+// The monitor mode in effect: the one asked for, or primary (said once)
+// where the compositor cannot scale what mirror or span would show.
+MonitorMode shownMode();
+// The frame over the usable outputs in `mode`; `shown` gets those outputs,
+// in the order of the layout's views.
+FrameLayout outputLayout(MonitorMode mode, std::vector<Output*>& shown);
 
 // Surfaces of an open window (window.cpp): gives every described output its
-// surface, the animation on the preferred output when none shows it yet.
+// surface, the animation on the preferred output when none shows it yet
+// (primary), or on each (mirror, span), and gives them their views.
 void coverOutputs();
+// Mirror and span: each output's view and the frame's size follow the
+// outputs' layout.
+void arrangeViews();
 OutputSurface* animationSurface();
 // The window is gone for the compositor (connection lost): a close request.
 void connectionLost();
@@ -127,5 +141,10 @@ bool copyPresentedFrame(const PresentRequest& request);
 void showPresentedFrame();
 std::uint32_t* lendImageHere(int width, int height);
 extern const CallHandlers callHandlers;
+// A surface that has shown nothing yet shows the latest frame (black before
+// the first), so that it maps at once.
+void showLatestFrame(OutputSurface& surface);
+// The window has gone: the frames go too (a lent one once it is presented).
+void releaseFrames();
 
 }  // namespace lumivortex::platform::wayland

@@ -96,6 +96,7 @@ void destroyGlobal(Proxy*& proxy, void (*destroy)(Proxy*)) {
 
 void destroyGlobals() {
     outputs.clear();
+    releaseFrames();
     releaseInput();
     destroyGlobal(globals.xdgOutputManager, zxdg_output_manager_v1_destroy);
     destroyGlobal(globals.fractionalScale, wp_fractional_scale_manager_v1_destroy);
@@ -154,15 +155,16 @@ bool initialise() {
 }
 
 // Asked while the application initialises, before the window: the size of
-// the output the animation will cover.
+// the frame over the outputs, in the monitor mode (primary: the size of the
+// output the animation will cover).
 int screenWidth() {
-    const Output* output = connect(false) ? preferredOutput() : nullptr;
-    return output != nullptr ? outputPixelWidth(*output) : 0;
+    std::vector<Output*> shown;
+    return connect(false) ? outputLayout(shownMode(), shown).width : 0;
 }
 
 int screenHeight() {
-    const Output* output = connect(false) ? preferredOutput() : nullptr;
-    return output != nullptr ? outputPixelHeight(*output) : 0;
+    std::vector<Output*> shown;
+    return connect(false) ? outputLayout(shownMode(), shown).height : 0;
 }
 
 }  // namespace lumivortex::platform::wayland

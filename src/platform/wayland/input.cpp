@@ -129,19 +129,24 @@ const wl_keyboard_listener keyboardListener{onKeymap, onKeyboardEnter, onKeyboar
 
 // --- pointer -------------------------------------------------------------------
 
-// Pointer positions in the animation's pixels, unsigned 16 bit each.
-std::uint32_t packPoint(double x, double y) {
-    const OutputSurface* s = animationSurface();
-    double scale = 1;
-    if (s != nullptr && s->logicalWidth > 0) scale = static_cast<double>(pixelSize(*s).width) / s->logicalWidth;
-    const auto px = static_cast<std::uint32_t>(std::lround(x * scale));
-    const auto py = static_cast<std::uint32_t>(std::lround(y * scale));
+// Pointer positions in the frame's pixels, unsigned 16 bit each: the
+// place of the surface's part of the frame, plus the position scaled from
+// the surface's logical size to that part's.
+std::uint32_t packPoint(const OutputSurface& s, double x, double y) {
+    const double scaleX = s.logicalWidth > 0 ? static_cast<double>(s.view.width) / s.logicalWidth : 1;
+    const double scaleY = s.logicalHeight > 0 ? static_cast<double>(s.view.height) / s.logicalHeight : 1;
+    const auto px = static_cast<std::uint32_t>(s.view.x + std::lround(x * scaleX));
+    const auto py = static_cast<std::uint32_t>(s.view.y + std::lround(y * scaleY));
     return (px & 0xffffu) | ((py & 0xffffu) << 16);
 }
 
-bool overAnimation() {
-    const OutputSurface* s = animationSurface();
-    return s != nullptr && s->surface == input.pointerSurface;
+// The surface under the pointer, when it shows the animation.
+const OutputSurface* animationUnderPointer() {
+    const OutputSurface* found = nullptr;
+    forEachAnimationSurface([&](const OutputSurface& s) {
+        if (s.surface == input.pointerSurface) found = &s;
+    });
+    return found;
 }
 
 void onPointerEnter(void*, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
@@ -166,7 +171,7 @@ void onMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t fx, wl_fixed_t fy) {
         endOnInput();
         return;
     }
-    if (overAnimation()) dispatch(MessageType::MouseMove, 0, packPoint(x, y));
+    if (const OutputSurface* s = animationUnderPointer()) dispatch(MessageType::MouseMove, 0, packPoint(*s, x, y));
 }
 
 void onButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {

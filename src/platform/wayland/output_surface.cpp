@@ -202,23 +202,42 @@ PixelSize pixelSize(const OutputSurface& s) {
     return {s.logicalWidth * scale, s.logicalHeight * scale};
 }
 
-void showBuffer(OutputSurface& s, ShmBuffer& buffer) {
-    // Every buffer has the surface's pixel size: the viewport maps it onto
-    // the logical size where the scale is not an integer, and the integer
-    // scale does everywhere else.
-    const bool viewed = scaledByViewport(s);
+bool canShow(const OutputSurface& s, const MonitorRect& rect) {
+    const PixelSize size = pixelSize(s);
+    return s.viewport != nullptr || (rect.width == size.width && rect.height == size.height);
+}
+
+void showView(OutputSurface& s, FrameView& view) {
+    // A buffer of the surface's pixel size is mapped onto the logical size
+    // by the viewport where the scale is not an integer, by the integer
+    // scale everywhere else; any other (a monitor's part of a larger frame)
+    // by the viewport.
+    const PixelSize size = pixelSize(s);
+    const bool fits = view.rect.width == size.width && view.rect.height == size.height;
+    const bool viewed = s.viewport != nullptr && (!fits || scaledByViewport(s));
     if (s.viewport != nullptr) {
         wp_viewport_set_destination(s.viewport, viewed ? s.logicalWidth : -1, viewed ? s.logicalHeight : -1);
     }
     wl_surface_set_buffer_scale(s.surface, viewed ? 1 : integerScale(s));
-    wl_surface_attach(s.surface, buffer.buffer, 0, 0);
-    wl_surface_damage_buffer(s.surface, 0, 0, buffer.width, buffer.height);
+    wl_surface_attach(s.surface, view.buffer, 0, 0);
+    wl_surface_damage_buffer(s.surface, 0, 0, view.rect.width, view.rect.height);
     if (s.frameCallback == nullptr) {
         s.frameCallback = wl_surface_frame(s.surface);
         wl_callback_add_listener(s.frameCallback, &frameListener, &s);
     }
-    buffer.busy = true;
+    view.busy = true;
     wl_surface_commit(s.surface);
+}
+
+// One opaque black buffer of the surface's pixel size. (A 1 x 1
+// buffer stretched by a viewport would cost no memory, but sway then holds
+// the picture on the other outputs for up to seconds at a time.)
+void showBlack(OutputSurface& s) {
+    const PixelSize size = pixelSize(s);
+    if (s.black.pool == nullptr || s.black.width != size.width || s.black.height != size.height) {
+        if (!s.black.create(globals.shm, size.width, size.height)) return;  // new buffers are opaque black
+    }
+    if (s.blackView.look(s.black, {0, 0, size.width, size.height})) showView(s, s.blackView);
 }
 
 }  // namespace lumivortex::platform::wayland

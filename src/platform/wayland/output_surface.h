@@ -1,6 +1,7 @@
 // The surface that covers one output (or, for the overlapped style, the one
 // plain window): a full-screen toplevel, or a layer-shell surface with
-// --layer. It shows the animation or stays black. Its size comes from the
+// --layer. It shows its view of the animation's frame (the whole frame, or
+// the part its output shows of it) or stays black. Its size comes from the
 // compositor's configure event in logical units; pixelSize turns that into
 // the buffer's pixels, the one place where the scale is applied: the one
 // the output's logical size against its mode shows, else the preferred
@@ -8,6 +9,8 @@
 #pragma once
 
 #include <wayland-client.h>
+
+#include <array>
 
 #include "platform/wayland/backend_state.h"
 #include "platform/wayland/shm_buffer.h"
@@ -27,6 +30,7 @@ struct PixelSize {
 struct OutputSurface {
     Output* output = nullptr;  // null: the overlapped style's window
     bool animation = false;
+    MonitorRect view;          // the part of the frame it shows
     wl_surface* surface = nullptr;
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
@@ -39,8 +43,9 @@ struct OutputSurface {
     bool configured = false;
     bool closed = false;                      // the compositor closed it
     wl_callback* frameCallback = nullptr;     // asked for with the last frame, not yet done
-    BufferPair buffers;                       // the animation's frames
-    ShmBuffer black;                          // a black surface's one buffer
+    std::array<FrameView, 2> views;           // onto the animation's two frames, in their order
+    ShmFrame black;                           // a black surface's one frame
+    FrameView blackView;
 
     OutputSurface() = default;
     OutputSurface(const OutputSurface&) = delete;
@@ -54,10 +59,26 @@ std::unique_ptr<OutputSurface> createOutputSurface(Output* output, bool animatio
 
 PixelSize pixelSize(const OutputSurface& surface);
 
-// Attaches `buffer` (of the surface's pixel size, already holding the
-// picture) with its whole area damaged, asks for the next frame callback
-// and commits.
-void showBuffer(OutputSurface& surface, ShmBuffer& buffer);
+// Whether a buffer of the rectangle's size can be shown on the surface: one
+// of its pixel size always, any other where a viewport scales it.
+bool canShow(const OutputSurface& surface, const MonitorRect& rect);
+
+// Attaches the view's buffer (already holding the picture) with its whole
+// area damaged, asks for the next frame callback and commits.
+void showView(OutputSurface& surface, FrameView& view);
+
+// Shows the surface black, as covers are (and, for a moment, a surface that
+// cannot show the animation's frame).
+void showBlack(OutputSurface& surface);
+
+// Calls visit(surface) for every surface that shows the animation.
+template <class Visit>
+void forEachAnimationSurface(Visit visit) {
+    if (plainWindow) visit(*plainWindow);
+    for (auto& output : outputs) {
+        if (output->surface && output->surface->animation) visit(*output->surface);
+    }
+}
 
 }  // namespace lumivortex::platform::wayland
 

@@ -2,13 +2,16 @@
 // filled by their events (and by their xdg-output's, which name outputs
 // whose wl_output is too old to), covered by the window once described,
 // and dropped (with their surface) when their global goes. The animation's
-// output is the one named by --output, else the first one.
+// output is the one named by --output, else the first one; in mirror and
+// span every output shows its part of the frame that outputLayout lays
+// over them (output_places.h, monitor_views.h).
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "platform/linux/display_options.h"
 #include "platform/wayland/backend_state.h"
+#include "platform/wayland/output_places.h"
 #include "platform/wayland/output_surface.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -39,13 +42,18 @@ void takeDescription(Output& output) {
     } else if (!output.surface) {
         coverOutputs();
     }
+    arrangeViews();
 }
 
 // --- wl_output -------------------------------------------------------------
 
-void onGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+void onGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t, std::int32_t,
                 const char*, const char*, std::int32_t transform) {
-    from(data).transform = transform;
+    Output& output = from(data);
+    output.transform = transform;
+    if (output.xdgOutput != nullptr) return;  // its place is xdg-output's
+    output.x = x;
+    output.y = y;
 }
 
 void onMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
@@ -75,7 +83,10 @@ bool namedByOutput(const Output& output) {
     return wl_output_get_version(output.handle) >= WL_OUTPUT_NAME_SINCE_VERSION;
 }
 
-void onLogicalPosition(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
+void onLogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+    from(data).x = x;
+    from(data).y = y;
+}
 void onLogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
     from(data).logicalWidth = width;
     from(data).logicalHeight = height;
@@ -191,5 +202,43 @@ Output* preferredOutput() {
 
 int outputPixelWidth(const Output& output) { return turnedSideways(output) ? output.modeHeight : output.modeWidth; }
 int outputPixelHeight(const Output& output) { return turnedSideways(output) ? output.modeWidth : output.modeHeight; }
+
+FrameLayout outputLayout(MonitorMode mode, std::vector<Output*>& shown) {
+    shown.clear();
+    std::vector<OutputPlace> places;
+    const Output* preferred = preferredOutput();
+    std::size_t primary = 0;
+    for (auto& output : outputs) {
+        if (!usable(*output)) continue;
+        if (output.get() == preferred) primary = shown.size();
+        shown.push_back(output.get());
+        const int scale = std::max(output->scale, 1);
+        const bool measured = output->logicalWidth > 0 && output->logicalHeight > 0;
+        places.push_back({output->x, output->y, measured ? output->logicalWidth : outputPixelWidth(*output) / scale,
+                          measured ? output->logicalHeight : outputPixelHeight(*output) / scale,
+                          outputPixelWidth(*output), outputPixelHeight(*output)});
+    }
+    return layoutFrame(mode, monitorRects(mode, places), primary);
+}
+
+// Without a viewport, a surface shows buffers of its own pixel size only:
+// mirror and span then need outputs whose parts of the frame have their
+// sizes. Decided once the outputs are known.
+MonitorMode shownMode() {
+    static MonitorMode decided = monitorMode;
+    static bool known = monitorMode == MonitorMode::Primary || globals.viewporter != nullptr;
+    if (known) return decided;
+    std::vector<Output*> shown;
+    const FrameLayout layout = outputLayout(monitorMode, shown);
+    if (shown.empty()) return decided;
+    known = true;
+    std::vector<OutputPlace> places;
+    for (const Output* output : shown) places.push_back({0, 0, 0, 0, outputPixelWidth(*output), outputPixelHeight(*output)});
+    if (viewsFitOutputs(layout, places)) return decided;
+    std::fprintf(stderr, "lumivortex: the compositor cannot scale surfaces (it offers no wp_viewporter): the "
+                         "animation shows on one output only\n");
+    decided = MonitorMode::Primary;
+    return decided;
+}
 
 }  // namespace lumivortex::platform::wayland

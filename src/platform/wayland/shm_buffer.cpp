@@ -1,7 +1,7 @@
-// A buffer's memory is an anonymous memory file, grown to size, mapped
+// A frame's memory is an anonymous memory file, grown to size, mapped
 // shared and filled with opaque black (its pages read as zeros, whose
 // fourth byte not every compositor ignores); the compositor maps the same
-// file through a one-buffer pool.
+// file through the frame's pool, from which every view's buffer is made.
 #include "platform/wayland/shm_buffer.h"
 
 #include <sys/mman.h>
@@ -15,7 +15,7 @@
 namespace lumivortex::platform::wayland {
 namespace {
 
-void onRelease(void* data, wl_buffer* /*buffer*/) { static_cast<ShmBuffer*>(data)->busy = false; }
+void onRelease(void* data, wl_buffer* /*buffer*/) { static_cast<FrameView*>(data)->busy = false; }
 const wl_buffer_listener releaseListener{onRelease};
 
 struct Mapping {
@@ -38,13 +38,22 @@ std::vector<Mapping>::iterator orphanHolding(const std::uint32_t* pixels) {
                         [&](const Mapping& mapping) { return mapping.pixels == pixels; });
 }
 
+bool inside(const MonitorRect& rect, const ShmFrame& frame) {
+    return rect.x >= 0 && rect.y >= 0 && rect.width > 0 && rect.height > 0 && rect.x + rect.width <= frame.width &&
+           rect.y + rect.height <= frame.height;
+}
+
 }  // namespace
 
-bool ShmBuffer::create(wl_shm* shm, int bufferWidth, int bufferHeight) {
+// One row more than the picture: the compositor wants a buffer's offset
+// plus its stride times its height inside the pool, which a rectangle
+// right of the first column reaches beyond the last row.
+bool ShmFrame::create(wl_shm* shm, int frameWidth, int frameHeight) {
     release();
-    if (shm == nullptr || bufferWidth <= 0 || bufferHeight <= 0) return false;
-    const int stride = bufferWidth * 4;
-    const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(bufferHeight);
+    if (shm == nullptr || frameWidth <= 0 || frameHeight <= 0) return false;
+    const std::size_t stride = static_cast<std::size_t>(frameWidth) * 4;
+    const std::size_t size = stride * (static_cast<std::size_t>(frameHeight) + 1);
+    if (size > 0x7fffffff) return false;
     const int fd = memfd_create("lumivortex-frame", MFD_CLOEXEC);
     if (fd < 0) return false;
     void* memory = MAP_FAILED;
@@ -54,29 +63,46 @@ bool ShmBuffer::create(wl_shm* shm, int bufferWidth, int bufferHeight) {
         close(fd);
         return false;
     }
-    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
-    buffer = wl_shm_pool_create_buffer(pool, 0, bufferWidth, bufferHeight, stride, WL_SHM_FORMAT_XRGB8888);
-    wl_shm_pool_destroy(pool);
+    pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
     close(fd);  // the pool holds the file now
     pixels = static_cast<std::uint32_t*>(memory);
     makeOpaque(pixels, size / 4);
-    width = bufferWidth;
-    height = bufferHeight;
+    width = frameWidth;
+    height = frameHeight;
     bytes = size;
-    busy = false;
-    wl_buffer_add_listener(buffer, &releaseListener, this);
+    ++generation;
     return true;
 }
 
-void ShmBuffer::release() {
-    if (buffer != nullptr) wl_buffer_destroy(buffer);
+void ShmFrame::release() {
+    if (pool != nullptr) wl_shm_pool_destroy(pool);
     unmap(pixels, bytes, lent);
-    buffer = nullptr;
+    pool = nullptr;
     pixels = nullptr;
     width = height = 0;
     bytes = 0;
-    busy = false;
     lent = false;
+}
+
+bool FrameView::look(const ShmFrame& onto, const MonitorRect& area) {
+    if (onto.pool == nullptr || !inside(area, onto)) return false;
+    if (buffer != nullptr && reads(onto) && rect == area) return true;
+    release();
+    const std::int32_t stride = onto.width * 4;
+    const std::int32_t offset = (area.y * onto.width + area.x) * 4;
+    buffer = wl_shm_pool_create_buffer(onto.pool, offset, area.width, area.height, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_buffer_add_listener(buffer, &releaseListener, this);
+    frame = &onto;
+    generation = onto.generation;
+    rect = area;
+    return true;
+}
+
+void FrameView::release() {
+    if (buffer != nullptr) wl_buffer_destroy(buffer);
+    buffer = nullptr;
+    frame = nullptr;
+    busy = false;
 }
 
 bool isOrphanedImage(const std::uint32_t* pixels) { return orphanHolding(pixels) != orphans.end(); }
@@ -86,17 +112,6 @@ void releaseOrphanedImage(const std::uint32_t* pixels) {
     if (orphan == orphans.end()) return;
     munmap(orphan->pixels, orphan->bytes);
     orphans.erase(orphan);
-}
-
-ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height) {
-    for (ShmBuffer& candidate : buffers) {
-        if (candidate.busy || candidate.lent) continue;
-        if (candidate.buffer != nullptr && candidate.width == width && candidate.height == height) return &candidate;
-    }
-    for (ShmBuffer& candidate : buffers) {
-        if (!candidate.busy && !candidate.lent) return candidate.create(shm, width, height) ? &candidate : nullptr;
-    }
-    return nullptr;
 }
 
 }  // namespace lumivortex::platform::wayland

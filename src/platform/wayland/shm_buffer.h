@@ -1,9 +1,13 @@
-// Shared-memory buffers that the compositor reads the picture from. Each
-// buffer is one memory file mapped here and handed to the compositor; it is
-// written only while the compositor does not hold it (between its release
-// event and the next attach), so a frame is never torn. A buffer may be lent
-// to the worker, which draws a frame straight into it: until that frame is
-// presented its memory stays mapped whatever becomes of the buffer.
+// Shared-memory frames that the compositor reads pictures from. A frame is
+// one memory file, mapped here and pooled for the compositor; each surface
+// that shows it has a buffer of its own onto it (a FrameView): the whole
+// frame, or the rectangle its output shows, at that rectangle's offset with
+// the frame's stride. So one frame is shown on every output without a copy,
+// and the compositor releases each surface's buffer on its own. A frame is
+// written only while no buffer onto it is held by the compositor (between
+// the last release and the next attach), so a picture is never torn. A
+// frame may be lent to the worker, which draws straight into it: until
+// that frame is presented its memory stays mapped whatever becomes of it.
 #pragma once
 
 #include <wayland-client.h>
@@ -12,36 +16,55 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/monitor_views.h"
+
 namespace lumivortex::platform::wayland {
 
-struct ShmBuffer {
-    wl_buffer* buffer = nullptr;
+struct ShmFrame {
+    wl_shm_pool* pool = nullptr;
     std::uint32_t* pixels = nullptr;  // width x height, top-down, 0xffRRGGBB once shown
     int width = 0, height = 0;
     std::size_t bytes = 0;
-    bool busy = false;  // attached, not yet released by the compositor
-    bool lent = false;  // the worker draws into it
+    unsigned generation = 0;  // counts the memory files it has had
+    bool lent = false;        // the worker draws into it
 
-    ShmBuffer() = default;
-    ShmBuffer(const ShmBuffer&) = delete;
-    ShmBuffer& operator=(const ShmBuffer&) = delete;
-    ~ShmBuffer() { release(); }
+    ShmFrame() = default;
+    ShmFrame(const ShmFrame&) = delete;
+    ShmFrame& operator=(const ShmFrame&) = delete;
+    ~ShmFrame() { release(); }
 
-    // Makes this an opaque black buffer of the given size; false when the
-    // memory or the compositor's buffer cannot be had (then it holds none).
-    bool create(wl_shm* shm, int bufferWidth, int bufferHeight);
+    // Makes this an opaque black frame of the given size; false when the
+    // memory or the compositor's pool cannot be had (then it holds none).
+    bool create(wl_shm* shm, int frameWidth, int frameHeight);
     void release();
 };
 
-// Frames go to two buffers in turn, so one can be written while the
-// compositor still reads the other.
-using BufferPair = std::array<ShmBuffer, 2>;
+// One surface's buffer onto a rectangle of a frame.
+struct FrameView {
+    wl_buffer* buffer = nullptr;
+    const ShmFrame* frame = nullptr;
+    unsigned generation = 0;
+    MonitorRect rect;
+    bool busy = false;  // attached, not yet released by the compositor
 
-// A buffer of the pair that neither the compositor nor the worker holds,
-// (re)made at the given size; null when both are held, or none can be made.
-ShmBuffer* freeBuffer(BufferPair& buffers, wl_shm* shm, int width, int height);
+    FrameView() = default;
+    FrameView(const FrameView&) = delete;
+    FrameView& operator=(const FrameView&) = delete;
+    ~FrameView() { release(); }
 
-// Memory of lent buffers that were destroyed (their surface went) while the
+    // Reads `rect` of `frame` from now on (a new buffer only when either
+    // changed); false when the rectangle does not lie inside the frame.
+    bool look(const ShmFrame& onto, const MonitorRect& area);
+    // Onto the frame's memory as it is now.
+    bool reads(const ShmFrame& onto) const { return frame == &onto && generation == onto.generation; }
+    void release();
+};
+
+// Frames go to two in turn, so one can be written while the compositor
+// still reads the other.
+using FramePair = std::array<ShmFrame, 2>;
+
+// Memory of lent frames that were released (the window went) while the
 // worker drew into them stays mapped until the worker presents it: true
 // when `pixels` is such memory (the frame has nowhere to go).
 bool isOrphanedImage(const std::uint32_t* pixels);

@@ -1,7 +1,10 @@
 // The host's window on Wayland. A popup covers every output: one surface per
-// output (a full-screen toplevel, or a layer surface with --layer), the
-// animation on the preferred output and black on the others; outputs that
-// come and go are followed, and the animation moves when its output goes.
+// output (a full-screen toplevel, or a layer surface with --layer). In
+// primary mode the animation is on the preferred output, at its surface's
+// pixel size, and the others are black; the animation moves when its output
+// goes. In mirror and span every surface shows its part of one frame, whose
+// size the outputs' layout sets (outputLayout). Outputs that come and go are
+// followed.
 // The overlapped style is one plain toplevel. The procedure sees every
 // message on the window thread; other threads reach it through the
 // cross-thread calls.
@@ -15,37 +18,23 @@ namespace lumivortex::platform::wayland {
 
 WindowState windowState;
 
-namespace {
-
-// The overlapped style's one window (popups keep theirs in the outputs).
 std::unique_ptr<OutputSurface> plainWindow;
 
-// The frame follows the pixel size of the surface that shows it.
-void announceSize(const OutputSurface& s) {
-    const PixelSize size = pixelSize(s);
-    if (size.width <= 0 || size.height <= 0) return;
-    if (size.width == windowState.announcedWidth && size.height == windowState.announcedHeight) return;
-    windowState.announcedWidth = size.width;
-    windowState.announcedHeight = size.height;
-    if (windowState.style == WindowStyle::Popup) dispatch(MessageType::Size, 0, packSize(size.width, size.height));
+namespace {
+
+void announceFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (width == windowState.announcedWidth && height == windowState.announcedHeight) return;
+    windowState.announcedWidth = width;
+    windowState.announcedHeight = height;
+    if (windowState.style == WindowStyle::Popup) dispatch(MessageType::Size, 0, packSize(width, height));
 }
 
-// A black surface shows one opaque black buffer of its pixel size. (A 1 x 1
-// buffer stretched by a viewport would cost no memory, but sway then holds
-// the picture on the other outputs for up to seconds at a time.)
-void showBlack(OutputSurface& s) {
+// The frame follows the pixel size of the one surface that shows it whole.
+void announceSize(OutputSurface& s) {
     const PixelSize size = pixelSize(s);
-    if (s.black.buffer == nullptr || s.black.width != size.width || s.black.height != size.height) {
-        if (!s.black.create(globals.shm, size.width, size.height)) return;  // new buffers are opaque black
-    }
-    showBuffer(s, s.black);
-}
-
-// Until the first frame, the animation's surface is black too, so that the
-// window maps (and covers its output) at once.
-void showFirstBlack(OutputSurface& s) {
-    const PixelSize size = pixelSize(s);
-    if (ShmBuffer* buffer = freeBuffer(s.buffers, globals.shm, size.width, size.height)) showBuffer(s, *buffer);
+    s.view = {0, 0, size.width, size.height};
+    announceFrameSize(size.width, size.height);
 }
 
 void coverOutput(Output& output, bool animation) {
@@ -96,15 +85,27 @@ OutputSurface* animationSurface() {
 
 void coverOutputs() {
     if (!popupOpen()) return;
-    if (animationSurface() == nullptr) {
+    const bool everyOutput = shownMode() != MonitorMode::Primary;
+    if (!everyOutput && animationSurface() == nullptr) {
         if (Output* preferred = preferredOutput()) {
             preferred->surface.reset();  // it was black
             coverOutput(*preferred, true);
         }
     }
     for (auto& output : outputs) {
-        if (output->described && !output->refused && !output->surface) coverOutput(*output, false);
+        if (output->described && !output->refused && !output->surface) coverOutput(*output, everyOutput);
     }
+    arrangeViews();
+}
+
+void arrangeViews() {
+    if (!popupOpen() || shownMode() == MonitorMode::Primary) return;
+    std::vector<Output*> shown;
+    const FrameLayout layout = outputLayout(shownMode(), shown);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->surface) shown[i]->surface->view = layout.views[i].source;
+    }
+    announceFrameSize(layout.width, layout.height);
 }
 
 void surfaceConfigured(OutputSurface& s) {
@@ -116,8 +117,8 @@ void surfaceConfigured(OutputSurface& s) {
         showBlack(s);
         return;
     }
-    announceSize(s);
-    if (s.buffers[0].buffer == nullptr && s.buffers[1].buffer == nullptr) showFirstBlack(s);
+    if (s.output == nullptr || shownMode() == MonitorMode::Primary) announceSize(s);
+    if (s.views[0].buffer == nullptr && s.views[1].buffer == nullptr) showLatestFrame(s);
 }
 
 // A closed toplevel is the user's close request; a closed layer surface is
@@ -142,6 +143,7 @@ void destroyWindow() {
     killAllTimers();
     plainWindow.reset();
     uncoverOutputs();
+    releaseFrames();
     windowState.open = false;
     if (globals.display != nullptr) wl_display_flush(globals.display);
     dispatch(MessageType::Destroy);
