@@ -3,8 +3,8 @@
 #include "page_query.h"
 
 #include <algorithm>
-#include <iterator>
 
+#include "host/program_options.h"
 #include "option_values.h"
 
 namespace lumivortex::page {
@@ -18,14 +18,18 @@ using render_tool::parseWhole;
 
 // The settings the page offers: the program's, but for the monitors (a
 // page has one canvas).
-constexpr std::string_view settingNames[] = {"fps", "resolution", "on-battery"};
+bool isPageSetting(std::string_view name) {
+    const auto settings = settingChoices();
+    return name != "monitors" && std::any_of(settings.begin(), settings.end(),
+                                             [name](const SettingChoices& setting) { return setting.name == name; });
+}
 
 // Reads one "name=value" into the query; false with `error` set otherwise.
 bool takeParameter(std::string_view parameter, PageQuery& query, unsigned& seen, std::string& error) {
     const std::size_t equals = parameter.find('=');
     const std::string_view name = parameter.substr(0, equals);
     const std::string_view value = equals == std::string_view::npos ? "" : parameter.substr(equals + 1);
-    if (std::find(std::begin(settingNames), std::end(settingNames), name) != std::end(settingNames)) {
+    if (isPageSetting(name)) {
         query.settings.emplace_back(name, value);
         return true;
     }

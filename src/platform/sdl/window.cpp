@@ -149,7 +149,6 @@ void keepCoverWindows(std::size_t count) {
     for (SDL_Window* cover : gone) destroyCoverWindow(cover);
 }
 
-
 }  // namespace
 
 void paintCoverWindow(SDL_Window* cover) {
